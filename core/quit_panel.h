@@ -1,0 +1,8 @@
+// The Quit panel: Wipe, Cancel, Exit, Help.
+#pragma once
+
+namespace core {
+
+void quit_panel();
+
+}  // namespace core

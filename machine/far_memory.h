@@ -1,0 +1,49 @@
+// Far memory: how the firmware reaches the program's storage.
+//
+// The program hands the firmware far addresses (offset, segment) inside its parameter blocks:
+// attribute blocks, point lists, strings, fonts and image buffers. Here a segment names one
+// region of host memory that was mapped beforehand, and an offset is a byte offset into it.
+// Every access is checked against the region's length, so no call, whatever its arguments,
+// can read or write outside a buffer it was given. Segment 0 is the null segment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace machine {
+
+struct FarAddress {
+  uint16_t offset = 0;
+  uint16_t segment = 0;
+  friend bool operator==(const FarAddress&, const FarAddress&) = default;
+};
+
+class FarMemory {
+ public:
+  // Maps a region (or finds the mapping made before for the same region) and returns its
+  // base address. Regions are the program's fixed storage and must outlive the machine.
+  FarAddress map(std::span<std::byte> region);
+  FarAddress map_read_only(std::span<const std::byte> region);
+
+  // The bytes from the address to the end of its region; empty when the address is unmapped.
+  std::span<std::byte> writable_from(FarAddress address) const;
+  std::span<const std::byte> readable_from(FarAddress address) const;
+
+ private:
+  struct Region {
+    std::byte* data;
+    std::size_t size;
+    bool writable;
+  };
+  FarAddress map_region(std::byte* data, std::size_t size, bool writable);
+  const Region* find(uint16_t segment) const;
+  std::vector<Region> regions_;
+};
+
+// Reads a little-endian word at a byte offset; 0 when it lies outside the bytes.
+uint16_t read_word(std::span<const std::byte> bytes, std::size_t byte_offset);
+void write_word(std::span<std::byte> bytes, std::size_t byte_offset, uint16_t value);
+
+}  // namespace machine

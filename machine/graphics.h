@@ -1,0 +1,104 @@
+// The graphics device: 320 x 250 palette indices, 16 palette entries, clipping, patterns.
+//
+// Video memory holds one palette index per pixel, y = 0 at the bottom. Every primitive clips
+// to the screen, and to the clip rectangle while clipping is on; nothing writes outside video
+// memory or reads outside a buffer it was handed. Colour words 0..15 draw a palette index;
+// 256 + c draws in exclusive-or with c, each pixel of one shape exactly once, so a shape drawn
+// twice leaves the screen as it was. Patterns are 4 x 4 indices aligned to the screen
+// (x mod 4, y mod 4). This class knows nothing of far addresses: the firmware dispatch decodes
+// parameter blocks and calls these typed operations.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "machine/host.h"
+
+namespace machine {
+
+struct Point {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// How a primitive paints: a solid colour word (index or exclusive-or) or a pattern slot.
+struct Paint {
+  enum class Kind : uint8_t { Solid, Pattern };
+  Kind kind = Kind::Solid;
+  uint16_t colour = 0;  // Solid: 0..15, or 256..271 exclusive-or
+  uint8_t slot = 0;     // Pattern: the slot number
+};
+
+// A font as the program lays it out (see program font layout): width, height, glyph rows.
+// Selector 1 is the built-in character set and needs no bytes.
+struct TextStyle {
+  uint16_t colour = 0;
+  uint16_t scale_x = 1;
+  uint16_t scale_y = 1;
+  uint16_t font_selector = 1;          // 1 built-in, 2 program font
+  std::span<const std::byte> font{};  // selector 2: the font bytes
+};
+
+inline constexpr std::size_t IMAGE_HEADER_BYTES = 16;
+inline constexpr std::size_t PATTERN_SLOTS = 16;
+
+class Graphics {
+ public:
+  Graphics();
+
+  // --- state -----------------------------------------------------------------------------
+  void open();   // clears the screen to index 0, palette to the identity, clipping off
+  void close();
+  void set_clip_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+  void set_clipping(bool on);
+  void set_palette_entry(uint16_t index, uint16_t colour);
+  // 8 bytes in the pattern table layout: four little-endian row words, top row first, the
+  // leftmost pixel in bits 15..12.
+  void define_pattern(uint16_t slot, std::span<const std::byte, 8> bytes);
+  void set_screen_colour(uint16_t colour) { screen_colour_ = colour; }
+  uint16_t screen_colour() const { return screen_colour_; }
+
+  // --- drawing ---------------------------------------------------------------------------
+  void draw_polyline(const Paint& paint, std::span<const Point> points);
+  void draw_marker(uint16_t colour, Point at);  // one dot
+  void fill_polygon(const Paint& paint, std::span<const Point> points);
+  void flood_fill(const Paint& paint, Point seed);
+  void draw_circle(const Paint& paint, bool disc, Point centre, int16_t radius);
+  void draw_ellipse(const Paint& paint, Point centre, int16_t radius_x, int16_t radius_y);
+  void draw_text(const TextStyle& style, std::span<const uint8_t> text, Point at);
+  uint16_t read_pixel(int16_t x, int16_t y) const;  // 0 outside the screen
+
+  // --- images ----------------------------------------------------------------------------
+  // Image buffer: IMAGE_HEADER_BYTES of our own header, then rows top first of width/4
+  // little-endian words, the leftmost pixel in bits 15..12. Width is rounded up to a
+  // multiple of 4. Returns false (and writes nothing) when the buffer is too small.
+  bool save_image(std::span<std::byte> buffer, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+  // Exchanges the buffer's image with the screen rectangle at (x, y), its lower-left corner.
+  void restore_image(std::span<std::byte> buffer, int16_t x, int16_t y);
+  // Puts the image over the screen, leaving the screen under pixels of index key unchanged.
+  void overlay_image(std::span<const std::byte> buffer, int16_t x, int16_t y, uint16_t key);
+  // key 99 copies every pixel; otherwise source pixels of index key are left out.
+  void copy_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x, int16_t y,
+                      uint16_t key);
+  static std::size_t image_bytes(int width, int height);
+
+  // --- for the machine and tests ----------------------------------------------------------
+  // Video memory, row 0 = screen line y 0 (the bottom), SCREEN_WIDTH bytes a row.
+  std::span<const uint8_t> video() const { return video_; }
+  std::span<uint8_t> video() { return video_; }
+  uint8_t pixel(int x, int y) const { return video_[static_cast<std::size_t>(y) * SCREEN_WIDTH + x]; }
+  const std::array<uint16_t, 16>& palette() const { return palette_; }
+  bool clipping() const { return clipping_; }
+
+ private:
+  std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> video_{};
+  std::array<uint16_t, 16> palette_{};
+  std::array<std::array<uint8_t, 16>, PATTERN_SLOTS> patterns_{};
+  int16_t clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = SCREEN_WIDTH - 1, clip_y1_ = SCREEN_HEIGHT - 1;
+  bool clipping_ = false;
+  uint16_t screen_colour_ = 0;
+};
+
+}  // namespace machine

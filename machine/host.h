@@ -1,0 +1,85 @@
+// The Host interface: what the stand-in machine needs from the computer it runs on.
+//
+// A host owns the window (or the script), the clock and the printer sink. The machine asks
+// it for the time, lets it deliver input into a HostInput record, hands it finished frames,
+// and sleeps through it. Nothing else crosses this line, so the whole machine runs and is
+// tested with no window at all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <span>
+
+namespace machine {
+
+inline constexpr int SCREEN_WIDTH = 320;
+inline constexpr int SCREEN_HEIGHT = 250;
+
+// Button bits as the pointer service reports them.
+inline constexpr uint8_t BUTTON_LEFT = 2;
+inline constexpr uint8_t BUTTON_RIGHT = 1;
+
+inline constexpr std::size_t KEY_STATE_BYTES = 16;
+
+// Input as the host last saw it. The host writes it inside pump(); the machine reads it.
+struct HostInput {
+  // Where the host's pointer is, in screen pixels (x from the left, y from the bottom), for
+  // direct 1:1 tracking.
+  int16_t pointer_x = 0;
+  int16_t pointer_y = 0;
+  // Hand movement since the machine last took it, in screen pixels; used at the 2, 2 ratio.
+  int32_t motion_x = 0;
+  int32_t motion_y = 0;
+  uint8_t buttons = 0;  // BUTTON_LEFT | BUTTON_RIGHT
+  std::array<uint8_t, KEY_STATE_BYTES> key_state{};
+  std::deque<uint8_t> console_keys;  // DOS console characters, oldest first
+};
+
+// One frame as the display shows it: 0xAARRGGBB pixels, top row first, converted by the
+// machine from video memory and the palette; the indices travel too, for hosts that keep
+// palette images.
+struct Frame {
+  std::span<const uint32_t> argb;     // SCREEN_WIDTH * SCREEN_HEIGHT, top row first
+  std::span<const uint8_t> indices;   // palette indices, the same order
+  std::span<const uint32_t, 16> palette_argb;
+  uint64_t time_us = 0;
+};
+
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  virtual bool ready() = 0;
+  virtual void write(uint8_t byte) = 0;
+  virtual void finish() {}  // end of the run: close any job still open
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Monotonic machine time in microseconds.
+  virtual uint64_t now_us() = 0;
+
+  // Lets the host take in its events (window events or script steps due by now) and write
+  // them into input. Returns false when the host wants the run to end (the script is over,
+  // the window was closed, a signal came).
+  virtual bool pump(HostInput& input) = 0;
+
+  // Sleeps until the given machine time or until input arrives, whichever comes first. A
+  // virtual clock simply moves on to the deadline.
+  virtual void wait_until(uint64_t deadline_us) = 0;
+
+  // A frame to show; called at most once per display refresh and only when it changed.
+  virtual void present(const Frame& frame) = 0;
+
+  // The program chose the 2, 2 movement ratio (captured, relative pointer) or 1, 1 (direct).
+  virtual void set_pointer_captured(bool captured) { (void)captured; }
+
+  // The console bell (character 7).
+  virtual void bell() {}
+
+  virtual PrinterSink& printer() = 0;
+};
+
+}  // namespace machine

@@ -1,0 +1,138 @@
+// The stand-in machine: firmware services (interrupt 0xF0), DOS services (interrupt 0x21) and
+// the devices behind them, driven by one Host.
+//
+// The program reaches it only through the binding in platform/, which fills parameter blocks
+// of 16-bit words and calls firmware() or dos(). Far addresses inside blocks are resolved
+// through memory(). Everything here is deterministic given the host's input and clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/far_memory.h"
+#include "machine/graphics.h"
+#include "machine/host.h"
+
+namespace machine {
+
+// Thrown out of any service when the run must end: the program ended its process (DOS
+// function 0x4C), or the host wants to stop (the script is over, the window was closed).
+// The program keeps no resources of its own, so unwinding from any depth is clean.
+struct MachineHalt {
+  enum class Reason { ProcessExit, HostStopped };
+  Reason reason = Reason::HostStopped;
+  int status = 0;
+};
+
+// DOS registers in and out of interrupt 0x21.
+struct DosRegisters {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
+  uint16_t ds = 0, es = 0;  // segments for calls that take addresses
+  bool carry = false;
+};
+
+// How often each service was called, for tests about firmware traffic.
+class CallCounts {
+ public:
+  uint64_t firmware(uint16_t subsystem, uint16_t function) const;
+  uint64_t dos(uint8_t function) const { return dos_[function]; }
+  void count_firmware(uint16_t subsystem, uint16_t function);
+  void count_dos(uint8_t function) { ++dos_[function]; }
+  void clear() { *this = CallCounts{}; }
+
+ private:
+  std::array<std::array<uint64_t, 64>, 10> firmware_{};
+  std::array<uint64_t, 256> dos_{};
+};
+
+// Firmware subsystems.
+inline constexpr uint16_t SUBSYSTEM_PRINTER = 1;
+inline constexpr uint16_t SUBSYSTEM_POINTER = 5;
+inline constexpr uint16_t SUBSYSTEM_GRAPHICS = 6;
+inline constexpr uint16_t SUBSYSTEM_KEYBOARD = 9;
+
+// Machine timing.
+inline constexpr uint64_t FRAME_PERIOD_US = 16'667;   // 60 Hz display refresh
+inline constexpr uint16_t SCAN_LINES = 262;           // scan positions per frame
+inline constexpr uint64_t POINTER_READ_US = 2'000;    // the original machine's poll pace
+inline constexpr uint64_t DELAY_UNIT_US = 4'000;      // one unit of the program's busy delay
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Interrupt 0xF0. An empty block stands for SI = 0xFFFF (no block).
+  void firmware(uint16_t subsystem, uint16_t function, uint16_t bx, std::span<uint16_t> block);
+  // Interrupt 0x21.
+  DosRegisters dos(DosRegisters in);
+  // The busy delay of the program: about DELAY_UNIT_US per unit, showing frames meanwhile.
+  void busy_delay(uint16_t units);
+
+  FarMemory& memory() { return memory_; }
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+  CallCounts& counts() { return counts_; }
+  Host& host() { return host_; }
+
+  // The pointer as the program sees it (after limits and ratio).
+  int16_t pointer_x() const { return pointer_x_; }
+  int16_t pointer_y() const { return pointer_y_; }
+  bool pointer_open() const { return pointer_open_; }
+
+  // Everything the program wrote to DOS standard output, in order.
+  const std::vector<uint8_t>& console_output() const { return console_output_; }
+
+  // Shows a frame now if one is due and the picture changed.
+  void present_if_due();
+
+  // Whether a host that wants to stop ends the run (the default). Tests turn it off after a
+  // run to tidy up (erase the pointer) without being halted again.
+  void set_halt_when_host_stops(bool halt) { halt_when_host_stops_ = halt; }
+
+ private:
+  void graphics_call(uint16_t function, std::span<uint16_t> block);
+  void pointer_call(uint16_t function, std::span<uint16_t> block);
+  void keyboard_call(uint16_t function, std::span<uint16_t> block);
+  void printer_call(uint16_t function, std::span<uint16_t> block);
+  void pump();
+  void sleep_until(uint64_t deadline_us);
+  void update_pointer();
+  uint16_t scan_position_wait();
+
+  Host& host_;
+  FarMemory memory_;
+  Graphics graphics_;
+  CallCounts counts_;
+  HostInput input_;
+  std::array<uint8_t, KEY_STATE_BYTES> key_state_{};
+  FarAddress key_state_address_{};
+  std::vector<uint8_t> console_output_;
+
+  bool halt_when_host_stops_ = true;
+  bool pointer_open_ = false;
+  int16_t pointer_x_ = 0, pointer_y_ = 0;
+  int16_t limit_x0_ = 0, limit_y0_ = 0, limit_x1_ = SCREEN_WIDTH - 1, limit_y1_ = SCREEN_HEIGHT - 1;
+  bool pointer_halved_ = false;        // the 2, 2 ratio
+  int32_t motion_rest_x_ = 0, motion_rest_y_ = 0;
+
+  uint64_t next_frame_us_ = 0;
+  bool frame_shown_ = false;
+  std::vector<uint8_t> last_frame_indices_;
+  std::array<uint16_t, 16> last_frame_palette_{};
+  std::vector<uint32_t> frame_argb_;
+};
+
+// The standard 16 RGBI colours as 0xAARRGGBB, hardware colour order.
+extern const std::array<uint32_t, 16> HARDWARE_COLOURS;
+
+// Converts video memory and palette to a top-row-first ARGB frame.
+void convert_frame(const Graphics& graphics, std::span<uint32_t> argb);
+
+}  // namespace machine

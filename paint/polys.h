@@ -1,0 +1,22 @@
+// Polys: squares, oblongs and circles, outlined or filled.
+#pragma once
+
+#include <cstdint>
+
+namespace paint {
+
+enum PolyShape : uint8_t { POLY_SQUARE = 1, POLY_OBLONG = 3, POLY_CIRCLE = 5 };
+
+struct PolysState {
+  uint8_t poly_shape = POLY_OBLONG;
+  uint8_t poly_filled = 0;
+};
+inline PolysState polys;
+
+void open_polys_panel();
+void polys_panel_press();
+void polys_press();
+void drag_box();
+void drag_circle();
+
+}  // namespace paint

@@ -1,0 +1,50 @@
+// Runs the program on the headless host, as a child would use it, and looks at the result.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "core/program_state.h"
+#include "host/headless/headless_host.h"
+#include "machine/machine.h"
+#include "platform/firmware.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::reset_program_state();
+    machine_ = std::make_unique<machine::Machine>(host_);
+    host_.attach(machine_->graphics());
+    platform::bind_machine(*machine_);
+  }
+
+  // Runs fn until it returns or the machine halts (script over, or the program exited).
+  // Returns the halt, or nullopt when fn returned by itself.
+  std::optional<machine::MachineHalt> run(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const machine::MachineHalt& halt) {
+      return halt;
+    }
+    return std::nullopt;
+  }
+
+  // Queues the script and runs the whole program (start-up, main loop) until it ends.
+  machine::MachineHalt run_program(std::string_view script);
+
+  // Queues more script steps for a later run.
+  void script(std::string_view text) { host_.add_script(text); }
+
+  uint8_t pixel(int x, int y) const { return machine_->graphics().pixel(x, y); }
+  // Counts pixels of one index in an inclusive screen rectangle.
+  int count_pixels(int x0, int y0, int x1, int y1, uint8_t index) const;
+
+  machine::Machine& machine() { return *machine_; }
+  headless::HeadlessHost& host() { return host_; }
+
+  headless::HeadlessHost host_;
+  std::unique_ptr<machine::Machine> machine_;
+};
