@@ -9,7 +9,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
-build/program_tests --gtest_shuffle --gtest_brief=1
+# Every binary once more in one process, in shuffled order: no test may lean on another's state.
+for t in machine_tests host_tests platform_tests program_tests; do
+  "build/$t" --gtest_shuffle --gtest_brief=1
+done
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAUBSTER_SANITIZE=ON \
   -DDAUBSTER_BENCH=OFF
