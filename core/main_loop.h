@@ -39,6 +39,9 @@ void canvas_press();
 void panel_press();
 void main_panel_press();
 void panel_op_press();
+// The keys "1" to "4" on the main panel stand for Jar-1 to Jar-4: button_hit becomes 5, 10,
+// 15 or 20. Any other key leaves button_hit alone.
+void apply_jar_digit();
 void select_tool(uint8_t tool);
 void restore_tool();
 void apply_grid_for_tool();

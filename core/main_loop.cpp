@@ -1,0 +1,173 @@
+// One pass of the main loop and the dispatch of presses, op presses and keys.
+#include "core/main_loop.h"
+
+#include "colour/palette.h"
+#include "colour/pattern_editor.h"
+#include "colour/zoom.h"
+#include "core/input.h"
+#include "core/panels.h"
+#include "paint/area.h"
+#include "paint/brush.h"
+#include "paint/brush_panel.h"
+#include "paint/canvas.h"
+#include "paint/fill.h"
+#include "paint/jars.h"
+#include "paint/line_rubber.h"
+#include "paint/pointer.h"
+#include "paint/polys.h"
+#include "platform/pens.h"
+#include "typing/typing.h"
+
+namespace core {
+
+namespace {
+
+constexpr uint8_t ESCAPE_KEY = 27;
+
+// A press over the canvas: a close-up editor or tool panel that has taken the canvas comes
+// before the current tool.
+void canvas_area_press() {
+  if (colour::zoom.fat_view_on != 0) {
+    colour::paint_fat_points();
+  } else if (colour::zoom.canvas_view_on != 0) {
+    colour::canvas_view_press();
+  } else if (colour::pattern_editor.pattern_editor_open != 0) {
+    colour::pattern_editor_canvas_press();
+  } else if (paint::area.area_panel_up != 0) {
+    if (paint::area.area_marked != 0) {
+      paint::drag_area();
+    } else {
+      paint::mark_area();
+    }
+  } else if (typing::typing_state.typing_tool_on != 0) {
+    typing::typing_canvas_press();
+  } else {
+    canvas_press();
+  }
+}
+
+void dispatch() {
+  const bool press = input.press_button != 0;
+  const bool op = input.op_button != 0;
+  if (press && panels.over_canvas != 0) {
+    canvas_area_press();
+  } else if (press && panels.over_palette != 0) {
+    colour::palette_press();
+  } else if (press) {
+    panel_press();
+    // Acted on once: the held button must not press the panel again next pass.
+    wait_release();
+  } else if (op && panels.over_canvas != 0) {
+    if (colour::zoom.fat_view_on != 0 || colour::zoom.canvas_view_on != 0) colour::zoom_op_press();
+  } else if (op && panels.over_panel != 0) {
+    panel_op_press();
+  } else if (op && panels.over_palette != 0) {
+    colour::cycle_base_colour();
+  } else if (input.last_key != 0) {
+    if (panels.current_panel == PANEL_TYPING) {
+      typing::typing_key();
+    } else {
+      panel_press();
+    }
+  }
+}
+
+void run_current_tool() {
+  switch (tools.current_tool) {
+    case TOOL_DRAW:
+      paint::draw_stroke();
+      break;
+    case TOOL_BRUSH:
+      paint::brush_stroke();
+      break;
+    case TOOL_LINE:
+      paint::line_press();
+      break;
+    case TOOL_RUBBER:
+      paint::rubber_press();
+      break;
+    case TOOL_ZOOM:
+      if (colour::zoom.fat_view_on == 0 && colour::zoom.canvas_view_on == 0) {
+        colour::choose_zoom_area();
+      }
+      break;
+    case TOOL_POLYS:
+      paint::polys_press();
+      break;
+    case TOOL_FILL:
+      paint::fill_press();
+      wait_release();
+      break;
+    case TOOL_AREA:
+      if (paint::area.area_marked != 0) {
+        paint::drag_area();
+      } else {
+        paint::mark_area();
+      }
+      break;
+    default:
+      // Typing presses were taken before this table; other values paint nothing.
+      break;
+  }
+}
+
+}  // namespace
+
+void main_loop_pass() {
+  paint::draw_pointer();
+  poll_input();
+  paint::draw_pointer();
+  locate_pointer();
+  dispatch();
+}
+
+void canvas_press() {
+  paint::save_canvas();
+  platform::clip_on();
+  run_current_tool();
+  platform::clip_off();
+}
+
+void panel_press() {
+  if (input.last_key == ESCAPE_KEY) {
+    const uint8_t id = panels.current_panel;
+    if (id == PANEL_MAIN || id == PANEL_BRUSH || id == PANEL_POLYS) paint::restore_canvas();
+    return;
+  }
+  switch (panels.current_panel) {
+    case PANEL_MAIN:
+      main_panel_press();
+      break;
+    case PANEL_BRUSH:
+      paint::brush_panel_press();
+      break;
+    case PANEL_AREA:
+      paint::area_panel_press();
+      break;
+    case PANEL_TYPING:
+      typing::typing_panel_press();
+      break;
+    case PANEL_POLYS:
+      paint::polys_panel_press();
+      break;
+    case PANEL_ZOOM:
+      colour::zoom_panel_press();
+      break;
+    case PANEL_PATTERN_EDITOR:
+      colour::pattern_editor_panel_press();
+      break;
+    default:
+      // The modal panels run their own wait while they are on show.
+      break;
+  }
+}
+
+void panel_op_press() {
+  if (panels.current_panel != PANEL_MAIN) return;
+  find_button();
+  apply_jar_digit();
+  const uint8_t b = panels.button_hit;
+  if (b == 5 || b == 10 || b == 15 || b == 20) paint::fill_jar(b / 5 - 1);
+}
+
+}  // namespace core

@@ -1,0 +1,148 @@
+// The main panel's buttons, and the switching of tools.
+#include "colour/pattern_editor.h"
+#include "colour/whizzo.h"
+#include "core/help_texts.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/messages.h"
+#include "core/panels.h"
+#include "core/quit_panel.h"
+#include "paint/area.h"
+#include "paint/brush_panel.h"
+#include "paint/canvas.h"
+#include "paint/jars.h"
+#include "paint/polys.h"
+#include "store/store.h"
+#include "typing/typing.h"
+
+namespace core {
+
+namespace {
+
+enum MainButton : uint8_t {
+  BUTTON_UNDO = 3,
+  BUTTON_WHIZZO = 4,
+  BUTTON_JAR_1 = 5,
+  BUTTON_BLANK_UPPER = 9,
+  BUTTON_JAR_2 = 10,
+  BUTTON_STORE = 13,
+  BUTTON_QUIT = 14,
+  BUTTON_JAR_3 = 15,
+  BUTTON_BLANK_LOWER = 17,
+  BUTTON_HELP = 19,
+  BUTTON_JAR_4 = 20,
+};
+
+// The new tool's button was highlighted already; only the old one loses its markers.
+void switch_tool(uint8_t tool) {
+  if (tools.current_tool == tool) return;
+  unhighlight_button(tools.current_tool);
+  tools.current_tool = tool;
+}
+
+// Acts on a main-panel button; returns whether the main panel must be drawn again.
+bool act_on(uint8_t b) {
+  switch (b) {
+    case TOOL_DRAW:
+    case TOOL_LINE:
+    case TOOL_RUBBER:
+    case TOOL_FILL:
+      switch_tool(b);
+      return false;
+    case TOOL_BRUSH:
+      paint::open_brush_panel();
+      return false;
+    case BUTTON_UNDO:
+      paint::restore_canvas();
+      unhighlight_button(BUTTON_UNDO);  // the button only flashes
+      return false;
+    case BUTTON_WHIZZO:
+      colour::whizzo_panel();
+      // The pattern editor's panel stays on show when Whizzo opened it.
+      return colour::pattern_editor.pattern_editor_open == 0;
+    case BUTTON_JAR_1:
+    case BUTTON_JAR_2:
+    case BUTTON_JAR_3:
+    case BUTTON_JAR_4:
+      paint::pick_up_jar(b / 5 - 1);
+      return false;
+    case TOOL_ZOOM:
+      // A second press keeps previous_tool as the tool from before Zoom.
+      if (tools.current_tool != TOOL_ZOOM) {
+        unhighlight_button(tools.current_tool);
+        select_tool(TOOL_ZOOM);
+      }
+      return false;
+    case TOOL_POLYS:
+      paint::open_polys_panel();
+      return false;
+    case BUTTON_STORE:
+      store::store_panel();
+      return true;
+    case BUTTON_QUIT:
+      quit_panel();
+      return true;
+    case TOOL_TYPING:
+      select_tool(TOOL_TYPING);
+      typing::open_typing();
+      return false;
+    case TOOL_AREA:
+      select_tool(TOOL_AREA);
+      paint::open_area_panel();
+      return false;
+    case BUTTON_HELP:
+      show_help_page(MAIN_HELP);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void apply_jar_digit() {
+  const uint8_t key = input.last_key;
+  if (key >= '1' && key <= '4') panels.button_hit = static_cast<uint8_t>((key - '0') * 5);
+}
+
+void main_panel_press() {
+  find_button();
+  apply_jar_digit();
+  const uint8_t b = panels.button_hit;
+  if (b == 0 || b == BUTTON_BLANK_UPPER || b == BUTTON_BLANK_LOWER) return;
+  highlight_button(b);
+  const bool redraw = act_on(b);
+  apply_grid_for_tool();
+  if (redraw) {
+    clear_panel_area();
+    show_main_panel();
+  }
+}
+
+void select_tool(uint8_t tool) {
+  tools.previous_tool = tools.current_tool;
+  tools.current_tool = tool;
+}
+
+void restore_tool() {
+  tools.current_tool = tools.previous_tool;
+  clear_panel_area();
+  show_main_panel();
+  apply_grid_for_tool();
+}
+
+void apply_grid_for_tool() {
+  switch (tools.current_tool) {
+    case TOOL_LINE:
+    case TOOL_POLYS:
+    case TOOL_TYPING:
+    case TOOL_AREA:
+      set_grid(colour::whizzo.grid_option);
+      break;
+    default:
+      set_grid(0);
+      break;
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,26 @@
+// Small services used all over the program.
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "platform/firmware.h"
+#include "platform/pens.h"
+
+namespace core {
+
+void clear_panel_area() {
+  // The top edge is one below the canvas's lower edge.
+  platform::fill_box(0, 0, 319, 41, PANEL_COLOUR);
+}
+
+void wait_release() {
+  do {
+    poll_input();
+  } while (input.press_button != 0 || input.op_button != 0);
+}
+
+void delay(uint16_t n) {
+  if (n == 0) return;
+  platform::machine_delay(n);
+}
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#include "colour/palette.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "paint/canvas.h"
+#include "platform/firmware.h"
+#include "platform/pens.h"
+
+namespace core {
+
+namespace {
+
+constexpr uint8_t ESCAPE = 27;
+constexpr uint8_t LINE_FEED = 10;
+constexpr uint8_t FORM_FEED = 12;
+constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
+
+// DOS function 2: one character to standard output, DL = the character.
+void write_console(uint8_t ch) {
+  platform::call_dos(2, 0, 0, ch, 0, 0);
+}
+
+}  // namespace
+
+void send_console_escape(const char* text) {
+  write_console(ESCAPE);
+  for (const char* p = text; *p != '\0'; ++p) write_console(static_cast<uint8_t>(*p));
+  write_console(LINE_FEED);
+}
+
+void open_display() {
+  write_console(FORM_FEED);
+  send_console_escape("c");
+  send_console_escape("[=0h");
+  send_console_escape("[;;;;1~A");
+  platform::open_graphics();
+  platform::pointer_open();
+  tools.saved_screen_colour = platform::get_screen_colour();
+  platform::set_screen_colour(PANEL_COLOUR);
+  // Single dots in exclusive-or 14: the Airbrush pointer's dots.
+  platform::set_marker_attributes(1, 1, 1, MARKER_COLOUR, 0, 0);
+}
+
+void close_display() {
+  platform::set_screen_colour(tools.saved_screen_colour);
+  platform::pointer_close();
+  platform::close_graphics();
+  send_console_escape("c");
+}
+
+void start_up() {
+  open_display();
+  const paint::Rect& c = paint::canvas_rect;
+  platform::set_clip_box(c.x0, c.y0, c.x1, c.y1);
+  colour::revert_base_colours();
+  // The first snapshot: Undo before any painting shows the empty canvas.
+  paint::save_canvas();
+}
+
+void start_pointer() {
+  platform::pointer_open();
+  platform::set_pointer_limits(0, 0, 319, 249);
+  fetch_key_state_table();
+}
+
+void run_program() {
+  start_up();
+  start_pointer();
+  clear_panel_area();
+  show_main_panel();
+  colour::draw_palette_bar();
+  // The machine ends the run from inside a service; nothing here returns.
+  for (;;) main_loop_pass();
+}
+
+}  // namespace core
