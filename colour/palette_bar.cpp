@@ -1,0 +1,82 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "colour/palette.h"
+#include "colour/pattern_editor.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "platform/pens.h"
+
+namespace colour {
+
+namespace {
+
+constexpr int COLUMNS = 2;
+constexpr int ROWS = 12;
+constexpr int PAGE_CODES = COLUMNS * ROWS;
+constexpr int BASE_ROWS_TOP = PALETTE_Y + 8 * PALETTE_CELL;  // 190: above the base colours
+
+int page_offset() {
+  return palette.palette_page == 1 ? PAGE_CODES : 0;
+}
+
+}  // namespace
+
+// Truncation toward zero puts x 288..289 in column 0. Column and row are kept inside the bar
+// so a stray call can never index past the layout.
+ColourCode code_under_pointer() {
+  const int column = std::clamp((core::input.pointer_x - PALETTE_X) / PALETTE_CELL, 0, COLUMNS - 1);
+  const int row = std::clamp((core::input.pointer_y - PALETTE_Y) / PALETTE_CELL, 0, ROWS - 1);
+  return palette_layout[static_cast<std::size_t>(page_offset() + ROWS * column + row)];
+}
+
+bool over_base_colours(int16_t /*x*/, int16_t y) {
+  return y >= PALETTE_Y && y < BASE_ROWS_TOP;
+}
+
+void draw_selection_pad() {
+  platform::fill_box(290, 43, 318, 67, palette.palette_selection);
+}
+
+// Every pattern cell goes through the pens, so slot 8 ends up holding the selection's pattern
+// (the pad is drawn last) or else the last pattern cell drawn.
+void draw_palette_bar() {
+  const int offset = page_offset();
+  for (int column = 0; column < COLUMNS; ++column) {
+    for (int row = 0; row < ROWS; ++row) {
+      const int x0 = PALETTE_X + PALETTE_CELL * column;
+      const int y0 = PALETTE_Y + PALETTE_CELL * row;
+      platform::fill_box(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                         static_cast<int16_t>(x0 + PALETTE_CELL - 1),
+                         static_cast<int16_t>(y0 + PALETTE_CELL - 1),
+                         palette_layout[static_cast<std::size_t>(offset + ROWS * column + row)]);
+    }
+  }
+  draw_selection_pad();
+  if (palette.base_colours_only != 0) restrict_to_base_colours();
+}
+
+// Called on every poll while the button is held, so sliding over the bar selects each cell
+// passed over; only the page turn waits for the release, so one press turns one page.
+void palette_press() {
+  const int16_t x = core::input.pointer_x;
+  const int16_t y = core::input.pointer_y;
+  if (palette.base_colours_only != 0) {
+    if (!over_base_colours(x, y)) return;
+    palette.palette_selection = code_under_pointer();
+    draw_selection_pad();
+    return;
+  }
+  if (y < PALETTE_Y) {
+    palette.palette_page = palette.palette_page == 0 ? 1 : 0;
+    draw_palette_bar();
+    core::wait_release();
+    return;
+  }
+  if (x < PALETTE_X) return;  // the two columns beside the cells
+  palette.palette_selection = code_under_pointer();
+  if (pattern_editor.pattern_editor_open != 0) pattern_editor_pick();
+  draw_selection_pad();
+}
+
+}  // namespace colour

@@ -1,0 +1,46 @@
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "colour/palette.h"
+#include "machine/text_art.h"
+
+namespace colour {
+
+namespace {
+
+constexpr std::size_t WARNING_WIDTH = 15;
+constexpr std::size_t WARNING_HEIGHT = 39;
+
+// The large exclamation mark over the blanked pattern rows, top row first. Fifteen columns
+// in a 16-bit row word, so bit 0 is always clear.
+constexpr std::array<std::string_view, WARNING_HEIGHT> WARNING_ART{
+    "....#######....", "..###########..", ".#############.", ".#############.", "###############",
+    "###############", "###############", "###############", "###############", ".#############.",
+    ".#############.", ".#############.", ".#############.", "..###########..", "..###########..",
+    "..###########..", "..###########..", "...#########...", "...#########...", "...#########...",
+    "....#######....", "....#######....", "....#######....", ".....#####.....", ".....#####.....",
+    ".....#####.....", "......###......", "......###......", ".......#.......", ".......#.......",
+    "...............", "...............", "......###......", ".....#####.....", "....#######....",
+    "....#######....", "....#######....", ".....#####.....", "......###......",
+};
+
+// Width byte, height byte, then one little-endian word per row.
+constexpr std::array<std::byte, 2 + WARNING_HEIGHT * 2> build_warning_font() {
+  std::array<std::byte, 2 + WARNING_HEIGHT * 2> font{};
+  font[0] = std::byte{WARNING_WIDTH};
+  font[1] = std::byte{WARNING_HEIGHT};
+  for (std::size_t r = 0; r < WARNING_HEIGHT; ++r) {
+    const uint16_t row = machine::art_row<uint16_t>(WARNING_ART[r]);
+    font[2 + 2 * r] = std::byte{static_cast<uint8_t>(row & 0xFF)};
+    font[3 + 2 * r] = std::byte{static_cast<uint8_t>(row >> 8)};
+  }
+  return font;
+}
+
+}  // namespace
+
+constinit const std::array<std::byte, 2 + 39 * 2> WARNING_GLYPH = build_warning_font();
+
+}  // namespace colour

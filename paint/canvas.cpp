@@ -1,0 +1,20 @@
+#include "paint/canvas.h"
+
+#include "platform/firmware.h"
+
+namespace paint {
+
+void save_canvas() {
+  platform::save_image(canvas.snapshot, canvas_rect.x0, canvas_rect.y0, canvas_rect.x1,
+                       canvas_rect.y1);
+  canvas.snapshot_valid = 1;
+}
+
+// The firmware exchanges buffer and screen, so the picture taken off the canvas stays in the
+// snapshot and the next restore brings it back: Undo undoes itself.
+void restore_canvas() {
+  if (canvas.snapshot_valid == 0) return;
+  platform::restore_image(canvas.snapshot, canvas_rect.x0, canvas_rect.y0);
+}
+
+}  // namespace paint
