@@ -1,0 +1,60 @@
+#include <cstdint>
+
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "paint/polys.h"
+
+namespace paint {
+
+namespace {
+
+constexpr uint8_t POLYS_PANEL_QUIT = 2;
+constexpr uint8_t POLYS_PANEL_FILLED = 4;
+
+}  // namespace
+
+void open_polys_panel() {
+  core::wait_release();
+  core::clear_panel_area();
+  core::select_panel(core::PANEL_POLYS);
+  core::draw_panel();
+  core::highlight_button(polys.poly_shape);
+  if (polys.poly_filled) core::highlight_button(POLYS_PANEL_FILLED);
+  core::tools.current_tool = core::TOOL_POLYS;
+}
+
+void polys_panel_press() {
+  core::find_button();
+  const uint8_t hit = core::panels.button_hit;
+
+  if (hit == POLYS_PANEL_FILLED) {
+    polys.poly_filled = polys.poly_filled ? 0 : 1;
+    if (polys.poly_filled) {
+      core::highlight_button(POLYS_PANEL_FILLED);
+    } else {
+      core::unhighlight_button(POLYS_PANEL_FILLED);
+    }
+  } else if (hit == POLY_SQUARE || hit == POLY_OBLONG || hit == POLY_CIRCLE) {
+    // Unmarked first, so pressing the chosen shape again leaves it marked.
+    core::unhighlight_button(polys.poly_shape);
+    polys.poly_shape = hit;
+    core::highlight_button(polys.poly_shape);
+  }
+
+  if (hit != 0) core::wait_release();
+
+  if (hit == POLYS_PANEL_QUIT) {
+    core::clear_panel_area();
+    core::show_main_panel();  // Polys is still the tool, so its button comes up marked
+  }
+}
+
+void polys_press() {
+  if (polys.poly_shape == POLY_SQUARE || polys.poly_shape == POLY_OBLONG) {
+    drag_box();
+  } else {
+    drag_circle();
+  }
+}
+
+}  // namespace paint
