@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "machine/host.h"
 
@@ -32,24 +33,35 @@ struct Paint {
 };
 
 // A font as the program lays it out (see program font layout): width, height, glyph rows.
-// Selector 1 is the built-in character set and needs no bytes.
+// Selector 1 is the built-in character set and needs no bytes: 8 x 10 cells, the glyph's
+// 8 rows in the middle 8 (one clear row above and below).
 struct TextStyle {
   uint16_t colour = 0;
   uint16_t scale_x = 1;
   uint16_t scale_y = 1;
-  uint16_t font_selector = 1;          // 1 built-in, 2 program font
+  uint16_t font_selector = 1;         // 1 built-in, 2 program font
   std::span<const std::byte> font{};  // selector 2: the font bytes
 };
 
 inline constexpr std::size_t IMAGE_HEADER_BYTES = 16;
 inline constexpr std::size_t PATTERN_SLOTS = 16;
+inline constexpr uint16_t IMAGE_TAG = 0x4D49;  // header word 0; words 1, 2 width, height
+
+// An inclusive rectangle of screen pixels; empty when x0 > x1 or y0 > y1.
+struct PixelArea {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool empty() const { return x0 > x1 || y0 > y1; }
+  bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+class GraphicsPen;
 
 class Graphics {
  public:
   Graphics();
 
   // --- state -----------------------------------------------------------------------------
-  void open();   // clears the screen to index 0, palette to the identity, clipping off
+  void open();  // clears the screen to index 0, palette to the identity, clipping off
   void close();
   void set_clip_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
   void set_clipping(bool on);
@@ -88,17 +100,41 @@ class Graphics {
   // Video memory, row 0 = screen line y 0 (the bottom), SCREEN_WIDTH bytes a row.
   std::span<const uint8_t> video() const { return video_; }
   std::span<uint8_t> video() { return video_; }
-  uint8_t pixel(int x, int y) const { return video_[static_cast<std::size_t>(y) * SCREEN_WIDTH + x]; }
+  uint8_t pixel(int x, int y) const {
+    return video_[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
+  }
   const std::array<uint16_t, 16>& palette() const { return palette_; }
   bool clipping() const { return clipping_; }
+  // Where drawing may land: the screen, narrowed to the clip rectangle while clipping is on.
+  PixelArea drawable_area() const;
 
  private:
+  friend class GraphicsPen;
+  struct FillSpan {
+    int y, x0, x1;
+  };
+
+  void fill_rectangle(GraphicsPen& pen, int x0, int y0, int x1, int y1);
+  void draw_line(GraphicsPen& pen, int x0, int y0, int x1, int y1);
+  void draw_glyph_bits(GraphicsPen& pen, std::span<const uint16_t> rows, int width, int x, int y,
+                       int scale_x, int scale_y);
+  void find_region(int seed_x, int seed_y, const PixelArea& area);
+
   std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> video_{};
   std::array<uint16_t, 16> palette_{};
   std::array<std::array<uint8_t, 16>, PATTERN_SLOTS> patterns_{};
   int16_t clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = SCREEN_WIDTH - 1, clip_y1_ = SCREEN_HEIGHT - 1;
   bool clipping_ = false;
   uint16_t screen_colour_ = 0;
+
+  // Scratch kept between calls, so drawing makes no big allocations per call.
+  std::vector<uint8_t> shape_mask_;     // one byte per pixel: in the shape being drawn
+  std::vector<uint32_t> shape_pixels_;  // the pixels marked in shape_mask_
+  std::vector<FillSpan> fill_spans_;    // the region found by flood_fill
+  std::vector<FillSpan> fill_stack_;    // flood_fill's pending seeds (x0 = x1 = seed x)
+  std::vector<int64_t> crossings_;      // polygon edge crossings of one scan line
+  std::vector<int> extents_;            // disc half widths by row offset
+  std::vector<uint8_t> copy_scratch_;   // copy_rectangle's source, read whole first
 };
 
 }  // namespace machine
