@@ -1,0 +1,57 @@
+// The Quit panel: wipe the canvas (which Undo can bring back), go back to painting, end the
+// program, or read its help page. Modal: it runs its own wait until one of them is chosen.
+#include "core/quit_panel.h"
+
+#include "core/help_texts.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/messages.h"
+#include "core/panels.h"
+#include "paint/canvas.h"
+#include "platform/firmware.h"
+#include "platform/pens.h"
+
+namespace core {
+
+namespace {
+
+enum QuitButton : uint8_t { QUIT_WIPE = 1, QUIT_CANCEL = 2, QUIT_EXIT = 3, QUIT_HELP_BUTTON = 4 };
+
+constexpr uint16_t DOS_END_PROCESS = 0x4C00;  // function 0x4C, exit status 0 in AL
+
+}  // namespace
+
+void quit_panel() {
+  wait_release();
+  for (;;) {
+    clear_panel_area();
+    select_panel(PANEL_QUIT);
+    draw_panel();
+    wait_panel_press();
+    // A press up on the canvas or the palette bar means the child wants to go on painting.
+    if (input.press_button != 0 && panels.over_panel == 0) panels.button_hit = QUIT_CANCEL;
+    highlight_button(panels.button_hit);
+    wait_release();
+    switch (panels.button_hit) {
+      case QUIT_WIPE: {
+        paint::save_canvas();
+        const paint::Rect& c = paint::canvas_rect;
+        platform::fill_box(c.x0, c.y0, c.x1, c.y1, 0);
+        return;
+      }
+      case QUIT_CANCEL:
+        return;
+      case QUIT_EXIT:
+        close_display();
+        platform::call_dos(DOS_END_PROCESS, 0, 0, 0, 0, 0);  // does not come back
+        return;
+      case QUIT_HELP_BUTTON:
+        show_help_page(QUIT_HELP);
+        break;
+      default:  // a key or a press that is no button: the panel stays
+        break;
+    }
+  }
+}
+
+}  // namespace core
