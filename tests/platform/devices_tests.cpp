@@ -1,0 +1,94 @@
+// The DOS call, pointer, keyboard-state and printer bindings against a scripted host.
+#include "platform_fixture.h"
+
+namespace {
+
+using platform::firmware_state;
+
+using DosTest = PlatformTest;
+
+TEST_F(DosTest, FailingFunctionReturnsMinusOneAndKeepsTheErrorCode) {
+  EXPECT_EQ(platform::call_dos(0xEE, 0, 0, 0, 0, 0), -1);
+  EXPECT_EQ(machine().counts().dos(0xEE), 1u);
+  const uint16_t error = firmware_state.dos_error_code;
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(error, firmware_state.dos_result.ax);
+
+  // A call that succeeds returns AX and leaves the error code alone.
+  const int16_t sectors = platform::call_dos(0x36, 0, 0, 0, 0, 0);
+  EXPECT_EQ(sectors, static_cast<int16_t>(firmware_state.dos_result.ax));
+  EXPECT_GT(sectors, 0);
+  EXPECT_GT(firmware_state.dos_result.cx, 0) << "bytes per sector kept";
+  EXPECT_EQ(firmware_state.dos_error_code, error);
+}
+
+TEST_F(DosTest, BareFunctionNumberMovesIntoTheHighByte) {
+  platform::call_dos(0x36, 0, 0, 0, 0, 0);
+  EXPECT_EQ(machine().counts().dos(0x36), 1u);
+  EXPECT_EQ(machine().counts().dos(0x00), 0u);
+  platform::call_dos(0x3600, 0, 0, 0, 0, 0);
+  EXPECT_EQ(machine().counts().dos(0x36), 2u);
+  // A full AX goes through as it is: AL carries the exit status.
+  try {
+    platform::call_dos(0x4C03, 0, 0, 0, 0, 0);
+    ADD_FAILURE() << "ending the process halts the machine";
+  } catch (const machine::MachineHalt& halt) {
+    EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::ProcessExit);
+    EXPECT_EQ(halt.status, 3);
+  }
+}
+
+TEST_F(DosTest, MachineDelayTakesItsUnitsOfMachineTime) {
+  const uint64_t before = host_.now_us();
+  platform::machine_delay(5);
+  const uint64_t taken = host_.now_us() - before;
+  EXPECT_GE(taken, 5 * machine::DELAY_UNIT_US);
+  EXPECT_LT(taken, 10 * machine::DELAY_UNIT_US);
+}
+
+class PointerTest : public PlatformTest {
+ protected:
+  PointerTest() : PlatformTest("move 100 50\ndown left\nkeydown op\nwait 3600000") {}
+  void SetUp() override {
+    PlatformTest::SetUp();
+    platform::pointer_open();
+    platform::machine_delay(25);  // past the scripted steps
+  }
+};
+
+TEST_F(PointerTest, PositionButtonsAndLimits) {
+  int16_t x = 0, y = 0;
+  platform::read_pointer_position(x, y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  EXPECT_EQ(platform::read_pointer_buttons(), machine::BUTTON_LEFT);
+  platform::set_pointer_limits(0, 0, 60, 40);
+  platform::read_pointer_position(x, y);
+  EXPECT_EQ(x, 60);
+  EXPECT_EQ(y, 40);
+}
+
+TEST_F(PointerTest, KeyStateBytesReadThroughTheTableAddress) {
+  platform::read_pointer_buttons();  // a poll, so the table is current
+  const machine::FarAddress table = platform::get_key_state_table();
+  EXPECT_NE(table.segment, 0);
+  EXPECT_EQ(platform::read_far_byte(table, 3) & 0x20, 0x20);  // the op key
+  EXPECT_EQ(platform::read_far_byte(table, 5), 0);
+  EXPECT_EQ(platform::read_far_byte(table, machine::KEY_STATE_BYTES), 0);
+  EXPECT_EQ(platform::read_far_byte(table, 0xFFFF), 0);
+  EXPECT_EQ(platform::read_far_byte(machine::FarAddress{3, 0}, 0), 0);
+}
+
+using PrinterTest = PlatformTest;
+
+TEST_F(PrinterTest, StatusFollowsTheSinkAndBytesArriveInOrder) {
+  EXPECT_NE(platform::printer_status(), 0);
+  platform::printer_output(0x1B);
+  platform::printer_output(0x40);
+  EXPECT_EQ(host_.collecting_printer().bytes(), (std::vector<uint8_t>{0x1B, 0x40}));
+  host_.collecting_printer().set_ready(false);
+  EXPECT_EQ(platform::printer_status(), 0);
+  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_PRINTER, 1), 2u);
+}
+
+}  // namespace
