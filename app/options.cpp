@@ -1,0 +1,131 @@
+// Parsing the daubster command line into Options, with one-line complaints for the user.
+#include "app/options.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace app {
+namespace {
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+bool parse_scale(std::string_view text, int& scale) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || value < 1 || value > MAX_SCALE) return false;
+  scale = value;
+  return true;
+}
+
+// "X=DIR": one drive letter, an equals sign and a folder that is not empty.
+std::optional<std::string> parse_drive(std::string_view text, Options& options) {
+  if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
+    return "bad --drive " + quoted(text) + " (expected X=DIR)";
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter == 'C') return "drive C: is the picture store; use --store DIR";
+  for (const DriveMount& mount : options.drives)
+    if (mount.letter == letter) return std::string("drive ") + letter + ": given twice";
+  options.drives.push_back({letter, std::string(text.substr(2))});
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(std::span<const std::string_view> args) {
+  ParsedOptions result;
+  Options& options = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inline_value;
+    if (arg.starts_with("--")) {
+      if (auto eq = arg.find('='); eq != std::string_view::npos) {
+        inline_value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+      }
+    }
+    const bool takes_value =
+        arg == "--store" || arg == "--drive" || arg == "--scale" || arg == "--script";
+    if (inline_value && !takes_value) {
+      result.error = "option " + quoted(arg) + " takes no value";
+      return result;
+    }
+    std::string_view value;
+    if (takes_value) {
+      if (inline_value) {
+        value = *inline_value;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        result.error = "option " + quoted(arg) + " needs a value";
+        return result;
+      }
+      if (value.empty()) {
+        result.error = "option " + quoted(arg) + " needs a value";
+        return result;
+      }
+    }
+
+    if (arg == "--store") {
+      options.store_folder = std::string(value);
+    } else if (arg == "--drive") {
+      if (auto error = parse_drive(value, options)) {
+        result.error = std::move(error);
+        return result;
+      }
+    } else if (arg == "--scale") {
+      if (!parse_scale(value, options.scale)) {
+        result.error = "bad --scale " + quoted(value) + " (a whole number from 1 to " +
+                       std::to_string(MAX_SCALE) + ")";
+        return result;
+      }
+    } else if (arg == "--script") {
+      options.script_file = std::string(value);
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--gpu") {
+      options.gpu = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg.starts_with("-")) {
+      result.error = "unknown option " + quoted(arg);
+      return result;
+    } else {
+      result.error = "unexpected argument " + quoted(arg);
+      return result;
+    }
+  }
+  // --help and --version answer whatever else is on the line.
+  if (options.help || options.version) return result;
+  if (options.headless && !options.script_file)
+    result.error = "--headless needs --script FILE";
+  else if (options.script_file && !options.headless)
+    result.error = "--script needs --headless";
+  return result;
+}
+
+std::string usage_text() {
+  return "Usage: daubster [OPTIONS]\n"
+         "A painting program for young children.\n"
+         "\n"
+         "  --store DIR           the picture store folder (drive C:),\n"
+         "                        default ~/Pictures/Daubster\n"
+         "  --drive X=DIR         mount another folder as drive X:\n"
+         "  --scale N             a fixed whole scale factor for the window (1 to 16)\n"
+         "  --fullscreen          start full screen (F11 switches)\n"
+         "  --gpu                 an accelerated renderer instead of the software one\n"
+         "  --headless --script FILE\n"
+         "                        no window: run on the steps of FILE and exit when it ends\n"
+         "                        (--headless without a script is refused)\n"
+         "  --help, --version\n"
+         "\n"
+         "A bad option or an unreadable script ends with status 2.\n";
+}
+
+}  // namespace app

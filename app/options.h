@@ -1,0 +1,49 @@
+// The daubster executable's options. They belong to the host: the program itself takes none,
+// so they only choose how the machine is shown (window or script) and where its disks live.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// One `--drive X=DIR`: a host folder mounted as a DOS drive letter (upper case).
+struct DriveMount {
+  char letter = 'A';
+  std::string folder;
+  bool operator==(const DriveMount&) const = default;
+};
+
+struct Options {
+  std::optional<std::string> store_folder;  // drive C:; the default is chosen by the disk
+  std::vector<DriveMount> drives;
+  int scale = 0;  // a fixed whole window scale; 0 = the largest that fits the display
+  bool fullscreen = false;
+  bool gpu = false;
+  bool headless = false;
+  std::optional<std::string> script_file;
+  bool help = false;
+  bool version = false;
+  bool operator==(const Options&) const = default;
+};
+
+inline constexpr int MAX_SCALE = 16;
+
+// Either the options or one line saying what is wrong with the command line (without the
+// "daubster: " prefix).
+struct ParsedOptions {
+  Options options;
+  std::optional<std::string> error;
+};
+
+// Parses the arguments after the program name. "--name VALUE" and "--name=VALUE" are both
+// accepted; a later --scale or --store replaces an earlier one.
+ParsedOptions parse_options(std::span<const std::string_view> args);
+
+// The --help text.
+std::string usage_text();
+
+}  // namespace app

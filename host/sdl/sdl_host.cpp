@@ -1,0 +1,276 @@
+// The desktop host: window, renderer and texture, event translation and pacing.
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "host/sdl/process_start.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/stop_signals.h"
+
+namespace desktop {
+namespace {
+
+using machine::SCREEN_HEIGHT;
+using machine::SCREEN_WIDTH;
+
+[[noreturn]] void fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The largest whole factor at which the screen fits the display's usable area.
+int fitting_scale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  return std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
+  // The host stops on signals itself (see stop_signals.h); SDL's own handlers would turn
+  // them into a quit request, which asks the child first.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Closing the window asks first, so it must not also quit by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.gpu ? "1" : "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The click that brings the window forward paints too: a child would not know why not.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Touch and pen contacts arrive as the left button.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+  install_stop_signals();
+
+  const int scale = options.scale > 0 ? options.scale : fitting_scale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Daubster", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+  if (window_ == nullptr) fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+
+  renderer_ = SDL_CreateRenderer(window_, -1,
+                                 options.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) fail("cannot create the renderer");
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+
+  // The frame's alpha byte is ignored: the texture has none.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (texture_ == nullptr) fail("cannot create the screen texture");
+
+  // The program draws its own pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  render();
+}
+
+SdlHost::~SdlHost() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+uint64_t SdlHost::now_us() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - start_)
+                                   .count());
+}
+
+bool SdlHost::pump(machine::HostInput& input) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  end_flash_if_due();
+  if (stop_requested_ || stop_signal_received()) return false;
+
+  input.pointer_x = pointer_x_;
+  input.pointer_y = pointer_y_;
+  input.motion_x += motion_x_;
+  input.motion_y += motion_y_;
+  motion_x_ = 0;
+  motion_y_ = 0;
+  input.buttons = reported_buttons();
+  apply_modifiers(SDL_GetModState(), input.key_state);
+  input.console_keys.insert(input.console_keys.end(), console_keys_.begin(), console_keys_.end());
+  console_keys_.clear();
+  return true;
+}
+
+void SdlHost::wait_until(uint64_t deadline_us) {
+  for (;;) {
+    if (stop_requested_ || stop_signal_received()) return;
+    end_flash_if_due();
+    const uint64_t now = now_us();
+    if (now >= deadline_us) return;
+    uint64_t wake_us = deadline_us;
+    if (flash_until_us_ != 0) wake_us = std::min(wake_us, flash_until_us_);
+    // Rounded up, so the wait does not come back early and spin through the last millisecond.
+    const int timeout_ms = static_cast<int>((std::max(wake_us, now + 1) - now + 999) / 1000);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+      handle(event);
+      return;  // input wakes the machine at once
+    }
+  }
+}
+
+void SdlHost::present(const machine::Frame& frame) {
+  SDL_UpdateTexture(texture_, nullptr, frame.argb.data(),
+                    SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
+  have_frame_ = true;
+  render();
+  if (options_.report_first_frame && !first_frame_reported_) {
+    first_frame_reported_ = true;
+    std::fprintf(stderr, "daubster: first frame shown %.0f ms after start\n",
+                 ms_since_process_start());
+  }
+}
+
+void SdlHost::set_pointer_captured(bool captured) {
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlHost::bell() {
+  flash_until_us_ = std::max<uint64_t>(now_us() + BELL_FLASH_US, 1);
+  render();
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      // The renderer has already turned window coordinates into logical ones (and scaled
+      // the relative motion), top row first.
+      track_pointer(event.motion.x, event.motion.y);
+      motion_x_ += event.motion.xrel;
+      motion_y_ -= event.motion.yrel;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!SDL_GetRelativeMouseMode()) track_pointer(event.button.x, event.button.y);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) press(machine::BUTTON_LEFT, down);
+      if (event.button.button == SDL_BUTTON_RIGHT) press(machine::BUTTON_RIGHT, down);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      append_text_input(event.text.text, console_keys_);
+      break;
+    case SDL_KEYDOWN: {
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (event.key.repeat == 0) toggle_fullscreen();
+        break;
+      }
+      const ConsoleKey key = console_key(event.key.keysym.sym);
+      console_keys_.insert(console_keys_.end(), key.bytes.begin(), key.bytes.begin() + key.count);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          render();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (ask_to_exit()) stop_requested_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_QUIT:  // the desktop asks (log-out, a quit shortcut): the same question
+      if (ask_to_exit()) stop_requested_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::track_pointer(int logical_x, int logical_y) {
+  if (SDL_GetRelativeMouseMode()) return;  // the machine moves the pointer by motion then
+  const int x = std::clamp(logical_x, 0, SCREEN_WIDTH - 1);
+  const int y = std::clamp(logical_y, 0, SCREEN_HEIGHT - 1);
+  pointer_x_ = static_cast<int16_t>(x);
+  pointer_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
+}
+
+void SdlHost::press(uint8_t button, bool down) {
+  ButtonLatch& latch = button == machine::BUTTON_LEFT ? left_ : right_;
+  if (down && !latch.held) latch.pressed_at_us = now_us();
+  latch.held = down;
+}
+
+uint8_t SdlHost::reported_buttons() {
+  const uint64_t now = now_us();
+  auto shown = [now](const ButtonLatch& latch) {
+    return latch.held || (latch.pressed_at_us != 0 && now < latch.pressed_at_us + MIN_PRESS_US);
+  };
+  uint8_t buttons = 0;
+  if (shown(left_)) buttons |= machine::BUTTON_LEFT;
+  if (shown(right_)) buttons |= machine::BUTTON_RIGHT;
+  return buttons;
+}
+
+void SdlHost::render() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (have_frame_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (flash_until_us_ != 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 112);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::end_flash_if_due() {
+  if (flash_until_us_ != 0 && now_us() >= flash_until_us_) {
+    flash_until_us_ = 0;
+    render();
+  }
+}
+
+void SdlHost::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  render();
+}
+
+bool SdlHost::ask_to_exit() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+      window_,
+      "Daubster",
+      EXIT_QUESTION,
+      2,
+      buttons,
+      nullptr,
+  };
+  // The pointer must be free to reach the box's buttons.
+  const SDL_bool captured = SDL_GetRelativeMouseMode();
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  SDL_ShowCursor(SDL_ENABLE);
+  int chosen = -1;
+  const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetRelativeMouseMode(captured);
+  if (!shown) {
+    // A window that cannot be closed would be worse than losing the picture.
+    std::fprintf(stderr, "daubster: cannot ask before closing: %s\n", SDL_GetError());
+    return true;
+  }
+  render();
+  return chosen == 1;
+}
+
+}  // namespace desktop

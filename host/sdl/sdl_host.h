@@ -1,0 +1,103 @@
+// The desktop host: the machine's screen in an SDL window, its pointer and keyboard from the
+// real mouse and keyboard, its clock the computer's monotonic clock.
+//
+// The 320 x 250 screen is scaled by a whole factor with sharp pixels and letterboxed in
+// black, so a resized or full-screen window keeps every pixel square. The software renderer
+// is the default (small and needs no GPU). Waiting is SDL_WaitEventTimeout until the
+// machine's deadline, so input wakes the machine at once and an idle program sleeps. Closing
+// the window asks before the picture is lost; SIGINT and SIGTERM end the run quietly.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "machine/host.h"
+
+namespace desktop {
+
+struct WindowOptions {
+  int scale = 0;  // a fixed whole factor; 0 = the largest that fits the display
+  bool fullscreen = false;
+  bool gpu = false;
+  bool report_first_frame = false;  // print the time from process start to the first frame
+};
+
+// For now the printer collects what it is sent and is always ready.
+class CollectingPrinterSink : public machine::PrinterSink {
+ public:
+  bool ready() override { return true; }
+  void write(uint8_t byte) override { bytes_.push_back(byte); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// A press shorter than this (a quick tap on a touchpad) is still reported as held for this
+// long, so the program's polls, about 2 ms of machine time apart, cannot miss it.
+inline constexpr uint64_t MIN_PRESS_US = 30'000;
+
+// How long the bell flashes the window.
+inline constexpr uint64_t BELL_FLASH_US = 100'000;
+
+inline constexpr char EXIT_QUESTION[] = "Exit Daubster? The picture on the canvas will be lost.";
+
+class SdlHost : public machine::Host {
+ public:
+  // Opens the window; throws std::runtime_error naming SDL's complaint when it cannot.
+  explicit SdlHost(const WindowOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  uint64_t now_us() override;
+  bool pump(machine::HostInput& input) override;
+  void wait_until(uint64_t deadline_us) override;
+  void present(const machine::Frame& frame) override;
+  void set_pointer_captured(bool captured) override;
+  // A visual bell: the whole window is washed light for BELL_FLASH_US.
+  void bell() override;
+  machine::PrinterSink& printer() override { return printer_; }
+
+ private:
+  struct ButtonLatch {
+    bool held = false;
+    uint64_t pressed_at_us = 0;
+  };
+
+  void handle(const SDL_Event& event);
+  void track_pointer(int logical_x, int logical_y);
+  void press(uint8_t button, bool down);
+  uint8_t reported_buttons();
+  void render();
+  void end_flash_if_due();
+  void toggle_fullscreen();
+  bool ask_to_exit();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  bool have_frame_ = false;
+  bool first_frame_reported_ = false;
+  uint64_t flash_until_us_ = 0;  // 0: no flash showing
+  bool stop_requested_ = false;
+
+  // Input gathered from events since the last pump.
+  int16_t pointer_x_ = 0;
+  int16_t pointer_y_ = 0;
+  int32_t motion_x_ = 0;
+  int32_t motion_y_ = 0;
+  ButtonLatch left_;
+  ButtonLatch right_;
+  std::deque<uint8_t> console_keys_;
+
+  CollectingPrinterSink printer_;
+};
+
+}  // namespace desktop
