@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
@@ -42,6 +43,32 @@ class ProgramTest : public ::testing::Test {
   uint8_t pixel(int x, int y) const { return machine_->graphics().pixel(x, y); }
   // Counts pixels of one index in an inclusive screen rectangle.
   int count_pixels(int x0, int y0, int x1, int y1, uint8_t index) const;
+
+  // Starts again from nothing: program state, host and machine, as a fresh test would.
+  void restart() {
+    machine_.reset();
+    host_ = headless::HeadlessHost{};
+    SetUp();
+  }
+
+  // The start-up of run_program without the main loop, on a script that gives it time, so a
+  // test can then call the program's operations itself.
+  void start_program(std::string_view script = "wait 1000");
+
+  // Runs fn where the machine must not halt it (the script may be over): drawing and state
+  // changes a test makes between runs.
+  void call(const std::function<void()>& fn) {
+    machine_->set_halt_when_host_stops(false);
+    fn();
+    machine_->set_halt_when_host_stops(true);
+  }
+
+  // The panel area's pixels (y 0..41, every x), bottom row first.
+  std::vector<uint8_t> panel_pixels() const;
+  // Whether a text cell of the panel area holds any pixel of the index.
+  bool cell_has(int column, int row, uint8_t index) const {
+    return count_pixels(column * 8, row * 10, column * 8 + 7, row * 10 + 9, index) > 0;
+  }
 
   machine::Machine& machine() { return *machine_; }
   headless::HeadlessHost& host() { return host_; }

@@ -1,0 +1,53 @@
+// One pass of the main loop with nothing pressed: pointer drawn, input polled, pointer erased,
+// pointer located, nothing dispatched. Machine time is virtual and costs nothing; the figure
+// is the program's and the stand-in machine's processor time per pass.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "colour/palette.h"
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "core/program_state.h"
+#include "host/headless/headless_host.h"
+#include "machine/machine.h"
+#include "platform/firmware.h"
+
+namespace {
+
+void start_up_on(machine::Machine& m) {
+  core::reset_program_state();
+  platform::bind_machine(m);
+  core::start_up();
+  core::start_pointer();
+  core::clear_panel_area();
+  core::show_main_panel();
+  colour::draw_palette_bar();
+}
+
+void run_passes(benchmark::State& state, const std::string& script) {
+  headless::HeadlessHost host;
+  // Long enough for every pass the benchmark makes (one display frame of machine time each):
+  // ten days, a day being the longest wait a script step takes.
+  std::string text = script + "\n";
+  for (int day = 0; day < 10; ++day) text += "wait 86400000\n";
+  host.add_script(text);
+  machine::Machine m(host);
+  host.attach(m.graphics());
+  start_up_on(m);
+  for (auto _ : state) core::main_loop_pass();
+  state.counters["machine_ms_per_pass"] = benchmark::Counter(
+      static_cast<double>(host.now_us()) / 1000.0, benchmark::Counter::kAvgIterations);
+}
+
+void BM_MainLoopPassOverPanel(benchmark::State& state) {
+  run_passes(state, "move 100 20");
+}
+void BM_MainLoopPassOverCanvas(benchmark::State& state) {
+  run_passes(state, "move 100 150");
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainLoopPassOverPanel)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainLoopPassOverCanvas)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
