@@ -56,10 +56,15 @@ inline constexpr uint16_t SUBSYSTEM_GRAPHICS = 6;
 inline constexpr uint16_t SUBSYSTEM_KEYBOARD = 9;
 
 // Machine timing.
-inline constexpr uint64_t FRAME_PERIOD_US = 16'667;   // 60 Hz display refresh
-inline constexpr uint16_t SCAN_LINES = 262;           // scan positions per frame
-inline constexpr uint64_t POINTER_READ_US = 2'000;    // the original machine's poll pace
-inline constexpr uint64_t DELAY_UNIT_US = 4'000;      // one unit of the program's busy delay
+inline constexpr uint64_t FRAME_PERIOD_US = 16'667;  // 60 Hz display refresh
+inline constexpr uint16_t SCAN_LINES = 262;          // scan positions per frame
+inline constexpr uint64_t POINTER_READ_US = 2'000;   // the original machine's poll pace
+inline constexpr uint64_t DELAY_UNIT_US = 4'000;     // one unit of the program's busy delay
+// A console read that finds no key waiting takes this long, so a loop that only waits for a
+// key (or for the printer, reading keys by turns) lets time pass instead of spinning.
+inline constexpr uint64_t CONSOLE_IDLE_US = 250;
+// The scan line the program's wait for the display stops on.
+inline constexpr uint16_t SCAN_WAIT_LINE = 51;
 
 class Machine {
  public:
@@ -102,9 +107,20 @@ class Machine {
   void keyboard_call(uint16_t function, std::span<uint16_t> block);
   void printer_call(uint16_t function, std::span<uint16_t> block);
   void pump();
+  void pump_and_present();
   void sleep_until(uint64_t deadline_us);
+  void sleep_for(uint64_t duration_us);
   void update_pointer();
+  void clamp_pointer();
   uint16_t scan_position_wait();
+  bool frame_changed() const;
+
+  // DOS pieces.
+  void console_write(uint8_t character);
+  uint8_t console_read();
+  void console_write_string(DosRegisters& regs);
+  void write_handle(DosRegisters& regs);
+  void disk_free_space(DosRegisters& regs);
 
   Host& host_;
   FarMemory memory_;
@@ -119,14 +135,20 @@ class Machine {
   bool pointer_open_ = false;
   int16_t pointer_x_ = 0, pointer_y_ = 0;
   int16_t limit_x0_ = 0, limit_y0_ = 0, limit_x1_ = SCREEN_WIDTH - 1, limit_y1_ = SCREEN_HEIGHT - 1;
-  bool pointer_halved_ = false;        // the 2, 2 ratio
+  bool pointer_halved_ = false;  // the 2, 2 ratio
   int32_t motion_rest_x_ = 0, motion_rest_y_ = 0;
+
+  // The last scan position read and the frame (time / FRAME_PERIOD_US) it belonged to.
+  bool scan_read_before_ = false;
+  uint16_t last_scan_line_ = 0;
+  uint64_t last_scan_frame_ = 0;
 
   uint64_t next_frame_us_ = 0;
   bool frame_shown_ = false;
-  std::vector<uint8_t> last_frame_indices_;
+  std::vector<uint8_t> last_frame_indices_;  // top row first, as the host is given them
   std::array<uint16_t, 16> last_frame_palette_{};
   std::vector<uint32_t> frame_argb_;
+  std::array<uint32_t, 16> frame_palette_argb_{};
 };
 
 // The standard 16 RGBI colours as 0xAARRGGBB, hardware colour order.

@@ -1,0 +1,131 @@
+// The clock: machine time, the display's refresh and scan position, and the busy delay.
+//
+// Time is the host's monotonic clock. The display refreshes at a fixed 60 Hz deadline; a
+// refresh shows a frame only when video memory or the palette differ from the frame shown
+// last (compared with a copy, since the pointer is drawn and erased on every pass). The scan
+// position runs through SCAN_LINES lines in each refresh period. Every wait sleeps through
+// the host, taking in input and showing due frames meanwhile, so no loop of the program
+// spins a core and a virtual clock moves on at once.
+#include <algorithm>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace machine {
+namespace {
+
+// First machine time at which the scan reaches the line, within the frame that starts at
+// frame_start_us (rounded up, so the position computed then is exactly that line).
+uint64_t line_start_us(uint64_t frame_start_us, uint16_t line) {
+  return frame_start_us +
+         (static_cast<uint64_t>(line) * FRAME_PERIOD_US + SCAN_LINES - 1) / SCAN_LINES;
+}
+
+uint16_t scan_line_at(uint64_t time_us) {
+  return static_cast<uint16_t>((time_us % FRAME_PERIOD_US) * SCAN_LINES / FRAME_PERIOD_US);
+}
+
+}  // namespace
+
+void Machine::pump() {
+  const bool go_on = host_.pump(input_);
+  key_state_ = input_.key_state;
+  if (!go_on && halt_when_host_stops_) throw MachineHalt{MachineHalt::Reason::HostStopped, 0};
+}
+
+void Machine::pump_and_present() {
+  pump();
+  present_if_due();
+}
+
+void Machine::sleep_until(uint64_t deadline_us) {
+  while (host_.now_us() < deadline_us) {
+    host_.wait_until(deadline_us);
+    pump_and_present();
+  }
+}
+
+void Machine::sleep_for(uint64_t duration_us) {
+  sleep_until(host_.now_us() + duration_us);
+}
+
+void Machine::busy_delay(uint16_t units) {
+  if (units == 0) {
+    pump_and_present();
+    return;
+  }
+  sleep_for(static_cast<uint64_t>(units) * DELAY_UNIT_US);
+}
+
+bool Machine::frame_changed() const {
+  if (!frame_shown_) return true;
+  if (graphics_.palette() != last_frame_palette_) return true;
+  const std::span<const uint8_t> video = graphics_.video();
+  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+    // Video memory is stored bottom line first; the copy top line first.
+    const uint8_t* line =
+        video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH;
+    const uint8_t* shown =
+        last_frame_indices_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+    if (std::memcmp(line, shown, SCREEN_WIDTH) != 0) return true;
+  }
+  return false;
+}
+
+void Machine::present_if_due() {
+  const uint64_t now = host_.now_us();
+  if (now < next_frame_us_) return;
+  // A fixed deadline that does not drift; after a long stall it starts again from now
+  // rather than showing a burst of frames to catch up.
+  next_frame_us_ += FRAME_PERIOD_US;
+  if (next_frame_us_ <= now) next_frame_us_ = now + FRAME_PERIOD_US;
+  if (!frame_changed()) return;
+
+  const std::span<const uint8_t> video = graphics_.video();
+  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+    std::memcpy(last_frame_indices_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH,
+                video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH,
+                SCREEN_WIDTH);
+  }
+  last_frame_palette_ = graphics_.palette();
+  for (std::size_t i = 0; i < frame_palette_argb_.size(); ++i) {
+    frame_palette_argb_[i] = HARDWARE_COLOURS[last_frame_palette_[i] & 0x0F];
+  }
+  frame_shown_ = true;
+  convert_frame(graphics_, frame_argb_);
+  host_.present(Frame{frame_argb_, last_frame_indices_, frame_palette_argb_, now});
+}
+
+// The program waits for the display by reading the scan position until it is at least
+// SCAN_WAIT_LINE, then until it is at most SCAN_WAIT_LINE. Two rules turn that wait into a
+// sleep; each applies only when the previous read already agreed with what the loop is
+// waiting out, so a single read still sees the true position:
+// - a read below the line, after a read below the line in the same frame, sleeps until
+//   the scan reaches the line and returns it;
+// - a read past the line, after a read at or past the line, sleeps until the next frame
+//   starts and returns 0.
+// Either loop of the wait therefore ends within two reads, and a whole wait costs at most
+// one frame.
+uint16_t Machine::scan_position_wait() {
+  pump_and_present();
+  const uint64_t now = host_.now_us();
+  const uint64_t frame = now / FRAME_PERIOD_US;
+  uint16_t line = scan_line_at(now);
+  uint64_t line_frame = frame;
+
+  if (scan_read_before_ && line < SCAN_WAIT_LINE && last_scan_line_ < SCAN_WAIT_LINE &&
+      last_scan_frame_ == frame) {
+    sleep_until(line_start_us(frame * FRAME_PERIOD_US, SCAN_WAIT_LINE));
+    line = SCAN_WAIT_LINE;
+  } else if (scan_read_before_ && line > SCAN_WAIT_LINE && last_scan_line_ >= SCAN_WAIT_LINE) {
+    line_frame = frame + 1;
+    sleep_until(line_frame * FRAME_PERIOD_US);
+    line = 0;
+  }
+  scan_read_before_ = true;
+  last_scan_line_ = line;
+  last_scan_frame_ = line_frame;
+  return line;
+}
+
+}  // namespace machine

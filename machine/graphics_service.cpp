@@ -1,0 +1,271 @@
+// The graphics firmware: parameter blocks in, typed calls on the graphics device out.
+//
+// Each function takes a block of 16-bit words. Attribute blocks, point lists, strings, fonts
+// and image buffers are reached through far addresses in the block, resolved through far
+// memory and read word by word, so a bad address or a short region is noticed before
+// anything is drawn: a call whose block is too short or whose data is not all there does
+// nothing. Results (a pixel, the screen colour, the scan position) go back into the block.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace machine {
+namespace {
+
+enum GraphicsFunction : uint16_t {
+  OPEN = 0x01,
+  CLOSE = 0x03,
+  DRAW_MARKERS = 0x05,
+  DRAW_POLYLINE = 0x06,
+  FILL_POLYGON = 0x07,
+  FLOOD_FILL = 0x08,
+  DRAW_TEXT = 0x09,
+  SET_CLIP_RECTANGLE = 0x0A,
+  SET_CLIPPING = 0x0C,
+  SET_PALETTE_ENTRY = 0x0E,
+  DEFINE_PATTERN = 0x12,
+  READ_PIXEL = 0x17,
+  OVERLAY_IMAGE = 0x1A,
+  COPY_RECTANGLE = 0x1B,
+  SAVE_IMAGE = 0x1D,
+  RESTORE_IMAGE = 0x20,
+  SET_SCREEN_COLOUR = 0x21,
+  GET_SCREEN_COLOUR = 0x22,
+  DRAW_CIRCLE = 0x24,
+  DRAW_ELLIPSE = 0x26,
+  READ_SCAN_POSITION = 0x2B,
+};
+
+// Words each function's block must hold.
+std::size_t block_words(uint16_t function) {
+  switch (function) {
+    case DRAW_MARKERS:
+    case DRAW_POLYLINE:
+    case FILL_POLYGON:
+    case SET_CLIP_RECTANGLE:
+    case DEFINE_PATTERN:
+    case DRAW_CIRCLE:
+      return 5;
+    case FLOOD_FILL:
+    case RESTORE_IMAGE:
+      return 4;
+    case DRAW_TEXT:
+    case DRAW_ELLIPSE:
+      return 7;
+    case SET_CLIPPING:
+    case SET_SCREEN_COLOUR:
+    case GET_SCREEN_COLOUR:
+    case READ_SCAN_POSITION:
+      return 1;
+    case SET_PALETTE_ENTRY:
+      return 2;
+    case READ_PIXEL:
+      return 3;
+    case OVERLAY_IMAGE:
+    case SAVE_IMAGE:
+      return 6;
+    case COPY_RECTANGLE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+int16_t signed_word(uint16_t word) {
+  return static_cast<int16_t>(word);
+}
+
+FarAddress far_at(std::span<const uint16_t> block, std::size_t word) {
+  return FarAddress{block[word], block[word + 1]};
+}
+
+// The first `count` words of an attribute block, or nothing when they are not all mapped.
+template <std::size_t N>
+std::optional<std::array<uint16_t, N>> read_words(const FarMemory& memory, FarAddress address) {
+  const std::span<const std::byte> bytes = memory.readable_from(address);
+  if (bytes.size() < 2 * N) return std::nullopt;
+  std::array<uint16_t, N> words{};
+  for (std::size_t i = 0; i < N; ++i) words[i] = read_word(bytes, 2 * i);
+  return words;
+}
+
+// A point list of count (x, y) word pairs; empty when the count is not positive or the
+// list runs past its region.
+std::vector<Point> read_points(const FarMemory& memory, FarAddress address, uint16_t count_word) {
+  const int16_t count = signed_word(count_word);
+  const std::span<const std::byte> bytes = memory.readable_from(address);
+  if (count <= 0 || bytes.size() < static_cast<std::size_t>(count) * 4) return {};
+  std::vector<Point> points(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i] =
+        Point{signed_word(read_word(bytes, 4 * i)), signed_word(read_word(bytes, 4 * i + 2))};
+  }
+  return points;
+}
+
+Paint solid(uint16_t colour) {
+  return Paint{Paint::Kind::Solid, colour, 0};
+}
+Paint pattern(uint16_t slot) {
+  return Paint{Paint::Kind::Pattern, 0, static_cast<uint8_t>(std::min<uint16_t>(slot, 0xFF))};
+}
+
+// LineAttributes: word 0 style (1 solid colour, 0 pattern), word 1 slot, word 2 colour.
+Paint line_paint(const std::array<uint16_t, 3>& a) {
+  return a[0] == 0 ? pattern(a[1]) : solid(a[2]);
+}
+// FillAttributes and SeedFillAttributes: word 0 style (1 solid colour, 2 pattern).
+Paint fill_paint(const std::array<uint16_t, 3>& a) {
+  return a[0] == 2 ? pattern(a[1]) : solid(a[2]);
+}
+
+std::span<const uint8_t> as_characters(std::span<const std::byte> bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+void Machine::graphics_call(uint16_t function, std::span<uint16_t> block) {
+  if (block.size() < block_words(function)) return;
+  switch (function) {
+    case OPEN:
+      graphics_.open();
+      break;
+    case CLOSE:
+      graphics_.close();
+      break;
+    case DRAW_MARKERS: {
+      // MarkerAttributes word 3 is the colour; the marker kind words ask for a single dot.
+      const auto attributes = read_words<4>(memory_, far_at(block, 0));
+      if (!attributes) return;
+      for (const Point& p : read_points(memory_, far_at(block, 2), block[4])) {
+        graphics_.draw_marker((*attributes)[3], p);
+      }
+      break;
+    }
+    case DRAW_POLYLINE: {
+      const auto attributes = read_words<3>(memory_, far_at(block, 0));
+      const std::vector<Point> points = read_points(memory_, far_at(block, 2), block[4]);
+      if (!attributes || points.empty()) return;
+      graphics_.draw_polyline(line_paint(*attributes), points);
+      break;
+    }
+    case FILL_POLYGON: {
+      const auto attributes = read_words<3>(memory_, far_at(block, 0));
+      const std::vector<Point> points = read_points(memory_, far_at(block, 2), block[4]);
+      if (!attributes || points.empty()) return;
+      graphics_.fill_polygon(fill_paint(*attributes), points);
+      break;
+    }
+    case FLOOD_FILL: {
+      const auto attributes = read_words<3>(memory_, far_at(block, 0));
+      if (!attributes) return;
+      graphics_.flood_fill(fill_paint(*attributes),
+                           Point{signed_word(block[2]), signed_word(block[3])});
+      break;
+    }
+    case DRAW_TEXT: {
+      // TextAttributes: 0; vertical scale; horizontal scale; colour; font selector; far font.
+      const auto attributes = read_words<7>(memory_, far_at(block, 0));
+      if (!attributes) return;
+      const auto& a = *attributes;
+      TextStyle style{a[3], a[2], a[1], a[4], {}};
+      if (style.font_selector == 2) {
+        style.font = memory_.readable_from(FarAddress{a[5], a[6]});
+        if (style.font.empty()) return;
+      }
+      std::span<const uint8_t> text = as_characters(memory_.readable_from(far_at(block, 2)));
+      const int16_t length = signed_word(block[6]);
+      if (length < 0) {
+        // Up to the zero byte, and never past the region when there is none.
+        const auto end = std::find(text.begin(), text.end(), uint8_t{0});
+        text = text.first(static_cast<std::size_t>(end - text.begin()));
+      } else {
+        text = text.first(std::min<std::size_t>(static_cast<std::size_t>(length), text.size()));
+      }
+      if (text.empty()) return;
+      graphics_.draw_text(style, text, Point{signed_word(block[4]), signed_word(block[5])});
+      break;
+    }
+    case SET_CLIP_RECTANGLE:
+      // Word 0 is always 1; the rectangle follows.
+      graphics_.set_clip_rectangle(signed_word(block[1]), signed_word(block[2]),
+                                   signed_word(block[3]), signed_word(block[4]));
+      break;
+    case SET_CLIPPING:
+      graphics_.set_clipping(block[0] != 0);
+      break;
+    case SET_PALETTE_ENTRY:
+      graphics_.set_palette_entry(block[0], block[1]);
+      break;
+    case DEFINE_PATTERN: {
+      // The four words are the pattern table's row words; their bytes in memory order.
+      std::array<std::byte, 8> bytes{};
+      for (std::size_t i = 0; i < 4; ++i) write_word(bytes, 2 * i, block[1 + i]);
+      graphics_.define_pattern(block[0], bytes);
+      break;
+    }
+    case READ_PIXEL:
+      block[2] = graphics_.read_pixel(signed_word(block[0]), signed_word(block[1]));
+      break;
+    case OVERLAY_IMAGE: {
+      const std::span<const std::byte> buffer = memory_.readable_from(far_at(block, 0));
+      if (buffer.empty()) return;
+      graphics_.overlay_image(buffer, signed_word(block[2]), signed_word(block[3]), block[5]);
+      break;
+    }
+    case COPY_RECTANGLE:
+      graphics_.copy_rectangle(signed_word(block[0]), signed_word(block[1]), signed_word(block[2]),
+                               signed_word(block[3]), signed_word(block[4]), signed_word(block[5]),
+                               block[7]);
+      break;
+    case SAVE_IMAGE: {
+      const std::span<std::byte> buffer = memory_.writable_from(far_at(block, 0));
+      if (buffer.empty()) return;
+      graphics_.save_image(buffer, signed_word(block[2]), signed_word(block[3]),
+                           signed_word(block[4]), signed_word(block[5]));
+      break;
+    }
+    case RESTORE_IMAGE: {
+      const std::span<std::byte> buffer = memory_.writable_from(far_at(block, 0));
+      if (buffer.empty()) return;
+      graphics_.restore_image(buffer, signed_word(block[2]), signed_word(block[3]));
+      break;
+    }
+    case SET_SCREEN_COLOUR:
+      graphics_.set_screen_colour(block[0]);
+      break;
+    case GET_SCREEN_COLOUR:
+      block[0] = graphics_.screen_colour();
+      break;
+    case DRAW_CIRCLE: {
+      // CircleAttributes word 0: 0 outline, 1 solid disc, 2 disc filled with the pattern.
+      const auto attributes = read_words<3>(memory_, far_at(block, 0));
+      if (!attributes) return;
+      const auto& a = *attributes;
+      const Paint paint = a[0] == 2 ? pattern(a[1]) : solid(a[2]);
+      graphics_.draw_circle(paint, a[0] != 0, Point{signed_word(block[2]), signed_word(block[3])},
+                            signed_word(block[4]));
+      break;
+    }
+    case DRAW_ELLIPSE: {
+      const auto attributes = read_words<3>(memory_, far_at(block, 0));
+      if (!attributes) return;
+      graphics_.draw_ellipse(line_paint(*attributes),
+                             Point{signed_word(block[2]), signed_word(block[3])},
+                             signed_word(block[5]), signed_word(block[6]));
+      break;
+    }
+    case READ_SCAN_POSITION:
+      block[0] = scan_position_wait();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace machine

@@ -1,0 +1,111 @@
+// The pointer: a two-button mouse (or a touch or pen) seen as a position in screen pixels.
+//
+// The position is kept inside the limits the program sets. At the 1, 1 ratio it tracks the
+// host's pointer directly; at 2, 2 the host captures the mouse and the pointer moves one
+// pixel for every two of hand movement, the odd pixel kept for the next read. The firmware
+// draws no pointer of its own: the program draws its shapes. Reading the position takes the
+// original machine's poll pace, so loops that read it (strokes, a held airbrush) run at a
+// steady rate and do not spin.
+#include <algorithm>
+
+#include "machine/machine.h"
+
+namespace machine {
+namespace {
+
+enum PointerFunction : uint16_t {
+  POINTER_OPEN = 1,
+  POINTER_CLOSE = 2,
+  READ_BUTTONS = 3,
+  SET_LIMITS = 4,
+  READ_POSITION = 6,
+  SET_RATIO = 12,
+};
+
+int16_t clamp_to_screen(uint16_t word, int limit) {
+  return static_cast<int16_t>(std::clamp<int>(static_cast<int16_t>(word), 0, limit - 1));
+}
+
+}  // namespace
+
+void Machine::clamp_pointer() {
+  pointer_x_ = std::clamp(pointer_x_, limit_x0_, limit_x1_);
+  pointer_y_ = std::clamp(pointer_y_, limit_y0_, limit_y1_);
+}
+
+void Machine::update_pointer() {
+  if (pointer_halved_) {
+    const int32_t total_x = input_.motion_x + motion_rest_x_;
+    const int32_t total_y = input_.motion_y + motion_rest_y_;
+    const int32_t move_x = total_x / 2;
+    const int32_t move_y = total_y / 2;
+    motion_rest_x_ = total_x - 2 * move_x;
+    motion_rest_y_ = total_y - 2 * move_y;
+    pointer_x_ =
+        static_cast<int16_t>(std::clamp<int32_t>(pointer_x_ + move_x, limit_x0_, limit_x1_));
+    pointer_y_ =
+        static_cast<int16_t>(std::clamp<int32_t>(pointer_y_ + move_y, limit_y0_, limit_y1_));
+  } else {
+    pointer_x_ = input_.pointer_x;
+    pointer_y_ = input_.pointer_y;
+    clamp_pointer();
+  }
+  // Motion is taken either way, so changing the ratio never replays old movement.
+  input_.motion_x = 0;
+  input_.motion_y = 0;
+}
+
+void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
+  switch (function) {
+    case POINTER_OPEN:
+      pointer_open_ = true;
+      break;
+    case POINTER_CLOSE:
+      pointer_open_ = false;
+      if (pointer_halved_) host_.set_pointer_captured(false);
+      pointer_halved_ = false;
+      break;
+    case READ_BUTTONS:
+      if (block.empty()) return;
+      pump_and_present();
+      block[0] = static_cast<uint16_t>(input_.buttons & (BUTTON_LEFT | BUTTON_RIGHT));
+      break;
+    case SET_LIMITS: {
+      if (block.size() < 4) return;
+      const int16_t x0 = clamp_to_screen(block[0], SCREEN_WIDTH);
+      const int16_t y0 = clamp_to_screen(block[1], SCREEN_HEIGHT);
+      const int16_t x1 = clamp_to_screen(block[2], SCREEN_WIDTH);
+      const int16_t y1 = clamp_to_screen(block[3], SCREEN_HEIGHT);
+      limit_x0_ = std::min(x0, x1);
+      limit_x1_ = std::max(x0, x1);
+      limit_y0_ = std::min(y0, y1);
+      limit_y1_ = std::max(y0, y1);
+      clamp_pointer();
+      break;
+    }
+    case READ_POSITION:
+      if (block.size() < 2) return;
+      sleep_for(POINTER_READ_US);
+      update_pointer();
+      block[0] = static_cast<uint16_t>(pointer_x_);
+      block[1] = static_cast<uint16_t>(pointer_y_);
+      break;
+    case SET_RATIO: {
+      if (block.size() < 2) return;
+      const bool halved = block[0] > 1 || block[1] > 1;
+      if (halved != pointer_halved_) {
+        pointer_halved_ = halved;
+        motion_rest_x_ = 0;
+        motion_rest_y_ = 0;
+        input_.motion_x = 0;
+        input_.motion_y = 0;
+        host_.set_pointer_captured(halved);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace machine
