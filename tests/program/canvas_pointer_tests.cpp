@@ -1,0 +1,220 @@
+// The pointer shapes: what each tool shows, and that drawing one twice leaves no trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "colour/palette.h"
+#include "colour/zoom.h"
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "paint/area.h"
+#include "paint/brush.h"
+#include "paint/pointer.h"
+#include "platform/pens.h"
+#include "program_fixture.h"
+#include "typing/typing.h"
+
+namespace {
+
+enum class Place { Canvas, Panel, Palette };
+
+struct Box {
+  int x0, y0, x1, y1;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+struct Case {
+  const char* name;
+  uint8_t tool;
+  Place place;
+  int16_t x, y;
+  int changed;             // pixels the shape covers
+  std::optional<Box> box;  // where they lie
+  uint8_t shape = paint::SHAPE_ROUND;
+  uint8_t size = paint::SIZE_MEDIUM;
+  bool restricted = false;
+  bool zoom_view = false;
+  bool area_marked = false;
+  bool typing = false;
+};
+
+constexpr int ARROW_PIXELS = 22;
+
+// Point (100, 150) on the canvas unless a case says otherwise.
+const std::array CASES{
+    Case{"draw cross", core::TOOL_DRAW, Place::Canvas, 100, 150, 8, Box{98, 148, 102, 152}},
+    Case{"line cross", core::TOOL_LINE, Place::Canvas, 100, 150, 8, Box{98, 148, 102, 152}},
+    Case{"polys cross", core::TOOL_POLYS, Place::Canvas, 100, 150, 8, Box{98, 148, 102, 152}},
+    Case{"tiny block", core::TOOL_BRUSH, Place::Canvas, 100, 150, 4, Box{100, 150, 101, 151},
+         paint::SHAPE_BLOCK, paint::SIZE_TINY},
+    Case{"vast block", core::TOOL_BRUSH, Place::Canvas, 100, 150, 400, Box{91, 141, 110, 160},
+         paint::SHAPE_BLOCK, paint::SIZE_VAST},
+    Case{"medium round", core::TOOL_BRUSH, Place::Canvas, 100, 150, -1, Box{98, 148, 102, 152},
+         paint::SHAPE_ROUND, paint::SIZE_MEDIUM},
+    Case{"vast round", core::TOOL_BRUSH, Place::Canvas, 100, 150, -1, Box{90, 140, 110, 160},
+         paint::SHAPE_ROUND, paint::SIZE_VAST},
+    // k = h / 2 + 1 = 2: the ten dots spread over twice the step tables.
+    Case{"medium airbrush", core::TOOL_BRUSH, Place::Canvas, 100, 150, 10, Box{96, 144, 104, 156},
+         paint::SHAPE_AIRBRUSH, paint::SIZE_MEDIUM},
+    Case{"vast airbrush", core::TOOL_BRUSH, Place::Canvas, 100, 150, 10, Box{88, 132, 112, 168},
+         paint::SHAPE_AIRBRUSH, paint::SIZE_VAST},
+    // Five lines from the point; the point itself is drawn five times and so shows.
+    Case{"medium stipple", core::TOOL_BRUSH, Place::Canvas, 100, 150, 17, Box{96, 146, 104, 154},
+         paint::SHAPE_STIPPLE, paint::SIZE_MEDIUM},
+    Case{"rubber", core::TOOL_RUBBER, Place::Canvas, 100, 150, 81, Box{96, 146, 104, 154}},
+    Case{"fill drip", core::TOOL_FILL, Place::Canvas, 100, 150, 18, Box{99, 149, 101, 157}},
+    Case{"zoom cross", core::TOOL_ZOOM, Place::Canvas, 100, 150, 8, Box{98, 148, 102, 152}},
+    Case{"zoom arrow in the view", core::TOOL_ZOOM, Place::Canvas, 100, 150, ARROW_PIXELS,
+         Box{100, 141, 104, 149}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, true},
+    Case{"zoom cross beyond the view", core::TOOL_ZOOM, Place::Canvas, 200, 150, 8,
+         Box{198, 148, 202, 152}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, true},
+    Case{"area cross", core::TOOL_AREA, Place::Canvas, 100, 150, 8, Box{98, 148, 102, 152}},
+    Case{"area arrow on the marked edge", core::TOOL_AREA, Place::Canvas, 80, 150, ARROW_PIXELS,
+         Box{80, 141, 84, 149}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, false, true},
+    Case{"area cross outside the mark", core::TOOL_AREA, Place::Canvas, 79, 150, 8,
+         Box{77, 148, 81, 152}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, false, true},
+    Case{"typing bar", core::TOOL_TYPING, Place::Canvas, 100, 150, 13, Box{102, 150, 104, 158}},
+    // Typing in progress adds the 13-pixel caret at (200, 60).
+    Case{"typing arrow over the text", core::TOOL_TYPING, Place::Canvas, 120, 152,
+         ARROW_PIXELS + 13, std::nullopt, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, false,
+         false, true},
+    Case{"typing caret alone at its start", core::TOOL_TYPING, Place::Canvas, 101, 151, 13,
+         Box{200, 60, 200, 72}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, false, false, false, true},
+    Case{"canvas right edge", core::TOOL_DRAW, Place::Canvas, 287, 249, -1,
+         Box{285, 247, 289, 249}},
+    Case{"panel arrow", core::TOOL_BRUSH, Place::Panel, 100, 30, ARROW_PIXELS,
+         Box{100, 21, 104, 29}},
+    // The arrow's tip stops at x 317, however far right the pointer goes.
+    Case{"panel right edge", core::TOOL_DRAW, Place::Panel, 319, 20, 17, Box{317, 13, 319, 19}},
+    Case{"panel bottom edge", core::TOOL_DRAW, Place::Panel, 100, 0, 15, Box{100, 0, 104, 4}},
+    Case{"palette arrow", core::TOOL_FILL, Place::Palette, 300, 220, ARROW_PIXELS,
+         Box{300, 211, 304, 219}},
+    Case{"palette right edge", core::TOOL_DRAW, Place::Palette, 318, 100, 17,
+         Box{317, 93, 319, 99}},
+    Case{"beetle over the blanked rows", core::TOOL_TYPING, Place::Palette, 300, 220, 38,
+         Box{296, 216, 303, 224}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, true},
+    Case{"arrow over the base colours while restricted", core::TOOL_TYPING, Place::Palette, 300,
+         100, ARROW_PIXELS, Box{300, 91, 304, 99}, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, true},
+};
+
+class PointerTest : public ProgramTest, public testing::WithParamInterface<Case> {
+ protected:
+  std::vector<uint8_t> screen() const {
+    const auto video = machine_->graphics().video();
+    return {video.begin(), video.end()};
+  }
+};
+
+// Where the pointer differs from the screen it was drawn on, and how many pixels it covers.
+std::pair<int, Box> difference(const std::vector<uint8_t>& before,
+                               const std::vector<uint8_t>& after) {
+  int changed = 0;
+  Box box{1000, 1000, -1, -1};
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 320 + x;
+      if (before[i] == after[i]) continue;
+      ++changed;
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    }
+  return {changed, box};
+}
+
+TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
+  const Case& c = GetParam();
+  script("wait 60000\n");
+  std::vector<uint8_t> before, shown, after;
+  auto halt = run([&] {
+    core::start_up();
+    core::start_pointer();
+    core::clear_panel_area();
+    core::show_main_panel();
+    colour::draw_palette_bar();
+    // A busy picture under the pointer, so a shape drawn in a solid colour would show.
+    platform::fill_box(0, 42, 287, 249, 43);
+    if (c.restricted) colour::restrict_to_base_colours();
+
+    core::tools.current_tool = c.tool;
+    paint::brush.brush_shape = c.shape;
+    paint::brush.brush_size = c.size;
+    paint::set_brush_size();
+    colour::zoom.canvas_view_on = c.zoom_view ? 1 : 0;
+    colour::zoom.zoom_area = {60, 100, 80, 80};  // x 60..139, y 100..179
+    paint::area.area_marked = c.area_marked ? 1 : 0;
+    paint::area.marked_rect = {80, 120, 160, 200};
+    if (c.typing) {
+      typing::typing_state.typing_in_progress = 1;
+      typing::typing_state.typing_x = 100;
+      typing::typing_state.typing_y = 150;
+      typing::typing_state.last_line_y = 150;
+      typing::typing_state.text_right = 180;
+      typing::typing_state.caret_x = 200;
+      typing::typing_state.caret_y = 60;
+    }
+    core::panels.over_canvas = c.place == Place::Canvas;
+    core::panels.over_panel = c.place == Place::Panel;
+    core::panels.over_palette = c.place == Place::Palette;
+    core::input.pointer_x = c.x;
+    core::input.pointer_y = c.y;
+    core::input.canvas_x = std::min<int16_t>(c.x, 287);
+    core::input.canvas_y = std::max<int16_t>(c.y, 42);
+
+    before = screen();
+    paint::draw_pointer();
+    shown = screen();
+    EXPECT_EQ(paint::pointer.pointer_drawn, 1);
+    // The erasing call must use the marks, whatever the input says by now.
+    core::input.pointer_x = 10;
+    core::input.pointer_y = 10;
+    core::input.canvas_x = 10;
+    core::input.canvas_y = 50;
+    paint::draw_pointer();
+    after = screen();
+    EXPECT_EQ(paint::pointer.pointer_drawn, 0);
+  });
+  ASSERT_FALSE(halt.has_value());
+
+  const auto [changed, box] = difference(before, shown);
+  EXPECT_GT(changed, 0);
+  if (c.changed >= 0) {
+    EXPECT_EQ(changed, c.changed);
+  }
+  if (c.box) {
+    EXPECT_EQ(box, *c.box) << "got " << box.x0 << "," << box.y0 << " .. " << box.x1 << ","
+                           << box.y1;
+  }
+  EXPECT_LE(box.x1, 319);
+  EXPECT_TRUE(after == before) << difference(before, after).first << " pixels left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, PointerTest, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<Case>& param_info) {
+                           std::string name;
+                           for (const char* p = param_info.param.name; *p != '\0'; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST(PointerGlyphs, BytesAsListed) {
+  const std::array<uint8_t, 47> expected{
+      8,    9,                                               // cell width, height
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // blank
+      0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xE0, 0xA0, 0x10, 0x10,  // arrow
+      0x38, 0x38, 0x38, 0x38, 0x38, 0x10, 0x10, 0x00, 0x10,  // paint drip
+      0x38, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x38,  // text bar
+      0x42, 0xC3, 0x7E, 0x99, 0x99, 0x7E, 0x24, 0xDB, 0x5A,  // beetle
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(std::to_integer<uint8_t>(paint::POINTER_GLYPHS[i]), expected[i]) << "byte " << i;
+}
+
+}  // namespace
