@@ -1,0 +1,254 @@
+// The Jars: picking up a ready-made painting method, and filling a Jar with the current one.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "colour/palette.h"
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "paint/brush.h"
+#include "paint/jars.h"
+#include "paint/polys.h"
+#include "program/program_fixture.h"
+
+namespace {
+
+// Names each case of a table after its name field.
+struct CaseName {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
+    return c.param.name;
+  }
+};
+
+std::string xy(int x, int y) {
+  return std::to_string(x) + " " + std::to_string(y);
+}
+
+std::string press(core::PanelId panel, int n) {
+  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
+  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
+}
+
+// Main-panel buttons.
+constexpr int DRAW = 1;
+constexpr int BRUSH = 2;
+constexpr int UNDO = 3;
+constexpr int LINE = 6;
+constexpr int POLYS = 11;
+constexpr int FILL = 12;
+constexpr int JAR_BUTTON[4] = {5, 10, 15, 20};
+// Polys panel buttons.
+constexpr int POLYS_QUIT = 2;
+constexpr int POLYS_FILLED = 4;
+constexpr int POLYS_CIRCLE = 5;
+
+std::string main_button(int n) {
+  return press(core::PANEL_MAIN, n);
+}
+std::string pick_up(int j) {
+  return main_button(JAR_BUTTON[j]);
+}
+
+// The op key held with the pointer over a Jar fills it; the jar keys, if given, around it.
+std::string fill_jar(int j, const std::string& jar_key = "") {
+  const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[JAR_BUTTON[j] - 1];
+  std::string s = "move " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
+  if (!jar_key.empty()) s += "keydown " + jar_key + "\n";
+  s += "keydown op\nwait 300\nkeyup op\nwait 60\n";
+  if (!jar_key.empty()) s += "keyup " + jar_key + "\nwait 60\n";
+  return s;
+}
+
+std::string colour_4() {
+  return "click 312 107\nwait 60\n";
+}
+std::string colour_2() {
+  return "click 312 92\nwait 60\n";
+}
+
+class JarsTest : public ProgramTest {
+ protected:
+  bool marker(const core::ButtonDef& b, int column) const {
+    return count_pixels(column * 8, b.row * 10, column * 8 + 7, b.row * 10 + 9, 14) > 0;
+  }
+  bool marked(int n) const {
+    const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[n - 1];
+    return marker(b, b.column) && marker(b, b.column + b.width + 1);
+  }
+  bool unmarked(int n) const {
+    const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[n - 1];
+    return !marker(b, b.column) && !marker(b, b.column + b.width + 1);
+  }
+  // Only this main-panel button carries the markers.
+  void expect_only_marked(int n) const {
+    for (int b = 1; b <= 20; ++b) {
+      if (b == n) {
+        EXPECT_TRUE(marked(b)) << "button " << b;
+      } else {
+        EXPECT_TRUE(unmarked(b)) << "button " << b;
+      }
+    }
+  }
+};
+
+TEST_F(JarsTest, JarFourRightAfterStartMakesFillWithPattern32) {
+  run_program(pick_up(3));
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
+  EXPECT_EQ(colour::palette.palette_selection, 32);
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);  // no panel opens
+  expect_only_marked(FILL);
+  // The selection pad shows the pattern: its colours are those of pattern 32 (10 and 1).
+  EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 1), 29 * 25);
+  EXPECT_GT(count_pixels(290, 43, 318, 67, 10), 0);
+}
+
+class JarThreeWays : public JarsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(JarThreeWays, PicksUpAirbrushVastPattern16) {
+  run_program(GetParam());
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
+  EXPECT_EQ(paint::brush.brush_shape, paint::SHAPE_AIRBRUSH);
+  EXPECT_EQ(paint::brush.brush_size, paint::SIZE_VAST);
+  EXPECT_EQ(paint::brush.brush_half_x, 10);
+  EXPECT_EQ(paint::brush.spray_divisor, 20);
+  EXPECT_EQ(colour::palette.palette_selection, 16);
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
+  expect_only_marked(BRUSH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jars, JarThreeWays,
+                         ::testing::Values("type 3\nwait 100\n", "click 290 15\nwait 100\n"));
+
+struct UndoCase {
+  const char* name;
+  std::string between;
+  int line_pixels;
+};
+void PrintTo(const UndoCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UndoAfterPickUp : public JarsTest, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoAfterPickUp, PickUpTakesTheSnapshot) {
+  // A Draw line, then (maybe) a Jar picked up, then Undo.
+  run_program("move 50 100\ndown left\nwait 60\nmove 150 100\nwait 120\nup left\nwait 60\n" +
+              GetParam().between + main_button(UNDO));
+  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), GetParam().line_pixels);
+  EXPECT_EQ(count_pixels(50, 100, 150, 100, 1), GetParam().line_pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jars, UndoAfterPickUp,
+                         ::testing::Values(UndoCase{"no_jar", "", 0},
+                                           UndoCase{"jar_button", pick_up(1), 101},
+                                           UndoCase{"jar_key", "type 1\nwait 60\n", 101}),
+                         CaseName());
+
+class JarKeyHeld : public JarsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(JarKeyHeld, JarKeepsNoColourAndPickUpLeavesTheSelection) {
+  run_program(colour_4() + fill_jar(1, GetParam()) + colour_2() + main_button(LINE) + pick_up(1));
+  EXPECT_EQ(paint::jar_state.jars[1].colour, paint::NO_COLOUR);
+  EXPECT_EQ(paint::jar_state.jars[1].tool, core::TOOL_DRAW);
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
+  EXPECT_EQ(colour::palette.palette_selection, 2);
+  expect_only_marked(DRAW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jars, JarKeyHeld, ::testing::Values("jar0", "jar1"));
+
+TEST_F(JarsTest, JarFilledWithoutJarKeyKeepsTheColour) {
+  run_program(colour_4() + fill_jar(1) + colour_2() + pick_up(1));
+  EXPECT_EQ(paint::jar_state.jars[1].colour, 4);
+  EXPECT_EQ(colour::palette.palette_selection, 4);
+}
+
+TEST_F(JarsTest, JarFilledWithLineKeepsItsSettings) {
+  run_program(main_button(LINE) + fill_jar(0) + main_button(DRAW) + pick_up(0));
+  const paint::Jar& jar = paint::jar_state.jars[0];
+  EXPECT_EQ(jar.tool, core::TOOL_LINE);
+  EXPECT_EQ(jar.colour, 1);
+  EXPECT_EQ(jar.setting_a, 8);
+  EXPECT_EQ(jar.setting_b, 5);
+  // Picking it up sets only the tool and the colour: the brush is still Round, Medium.
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_LINE);
+  EXPECT_EQ(paint::brush.brush_shape, paint::SHAPE_ROUND);
+  EXPECT_EQ(paint::brush.brush_size, paint::SIZE_MEDIUM);
+  expect_only_marked(LINE);
+}
+
+TEST_F(JarsTest, JarFilledWithBrushStoresShapeAndSize) {
+  // The Brush panel's Block (1) and Tiny (9), then back to the main panel.
+  run_program(main_button(BRUSH) + press(core::PANEL_BRUSH, 1) + press(core::PANEL_BRUSH, 9) +
+              press(core::PANEL_BRUSH, 3) + fill_jar(2));
+  const paint::Jar& jar = paint::jar_state.jars[2];
+  EXPECT_EQ(jar.tool, core::TOOL_BRUSH);
+  EXPECT_EQ(jar.colour, 1);
+  EXPECT_EQ(jar.setting_a, paint::SHAPE_BLOCK);
+  EXPECT_EQ(jar.setting_b, paint::SIZE_TINY);
+}
+
+TEST_F(JarsTest, OpPressFlashEndsUnmarkedWithTheToolStillMarked) {
+  run_program(main_button(FILL) + fill_jar(3));
+  EXPECT_EQ(paint::jar_state.jars[3].tool, core::TOOL_FILL);
+  EXPECT_EQ(paint::jar_state.jars[3].colour, 1);
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
+  expect_only_marked(FILL);
+}
+
+TEST_F(JarsTest, OpPressBesideTheJarsFillsNone) {
+  run_program(main_button(LINE) + "move 150 15\nkeydown op\nwait 300\nkeyup op\nwait 60\n");
+  EXPECT_EQ(paint::jar_state.jars[0].tool, 2);
+  EXPECT_EQ(paint::jar_state.jars[1].tool, 2);
+  EXPECT_EQ(paint::jar_state.jars[2].tool, 2);
+  EXPECT_EQ(paint::jar_state.jars[3].tool, 12);
+}
+
+// A round trip: fill a Jar with Polys' filled circles in colour 4, change the method, pick the
+// Jar up again and paint with it.
+TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
+  run_program(main_button(POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
+              press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
+              colour_4() + fill_jar(1) + main_button(DRAW) + colour_2() + "type p\nwait 60\n" +
+              press(core::PANEL_POLYS, 3) + press(core::PANEL_POLYS, POLYS_FILLED) +
+              press(core::PANEL_POLYS, POLYS_QUIT) + main_button(DRAW) + pick_up(1) +
+              "move 150 150\ndown left\nwait 60\nmove 165 150\nwait 120\nup left\nwait 120\n");
+  const paint::Jar& jar = paint::jar_state.jars[1];
+  EXPECT_EQ(jar.tool, core::TOOL_POLYS);
+  EXPECT_EQ(jar.colour, 4);
+  EXPECT_EQ(jar.setting_a, 1);
+  EXPECT_EQ(jar.setting_b, paint::POLY_CIRCLE);
+  EXPECT_EQ(core::tools.current_tool, core::TOOL_POLYS);
+  EXPECT_EQ(paint::polys.poly_filled, 1);
+  EXPECT_EQ(paint::polys.poly_shape, paint::POLY_CIRCLE);
+  expect_only_marked(POLYS);
+  // A filled disc of radius 15 in colour 4, and nothing in colour 2.
+  EXPECT_EQ(pixel(150, 150), 4);
+  EXPECT_EQ(pixel(135, 150), 4);
+  EXPECT_EQ(pixel(150, 165), 4);
+  EXPECT_EQ(pixel(150, 166), 0);
+  EXPECT_EQ(pixel(166, 150), 0);
+  EXPECT_EQ(count_pixels(0, 42, 287, 249, 2), 0);
+  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), count_pixels(135, 135, 165, 165, 4));
+}
+
+TEST_F(JarsTest, PickedUpPolysJarShowsOnTheNextPolysPanel) {
+  run_program(main_button(POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
+              press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
+              fill_jar(0) + "type p\nwait 60\n" + press(core::PANEL_POLYS, 1) +
+              press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
+              pick_up(0) + main_button(POLYS));
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
+  const core::ButtonDef* b = core::PANEL_DIRECTORY[core::PANEL_POLYS].buttons;
+  auto polys_marked = [&](int n) {
+    const core::ButtonDef& d = b[n - 1];
+    return marker(d, d.column) && marker(d, d.column + d.width + 1);
+  };
+  EXPECT_TRUE(polys_marked(POLYS_CIRCLE));
+  EXPECT_TRUE(polys_marked(POLYS_FILLED));
+  EXPECT_FALSE(polys_marked(1));
+}
+
+}  // namespace
