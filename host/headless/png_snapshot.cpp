@@ -1,0 +1,75 @@
+// Indexed PNG snapshots: one byte a pixel holding its palette index, top line first, and a
+// PLTE of the 16 colours the palette shows, so tests compare indices and people see colours.
+#include "host/headless/png_snapshot.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace headless {
+namespace {
+
+// libpng reports errors by longjmp, so everything it can jump over here is plain data owned
+// by the caller.
+bool write_indexed_png(std::FILE* file, png_bytepp rows, png_colorp colours, int colour_count) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, colour_count);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool write_png_snapshot(const std::filesystem::path& path, const machine::Graphics& graphics) {
+  // Video memory holds the bottom line first; a PNG starts at the top.
+  std::vector<png_byte> pixels(graphics.video().size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<png_byte>(graphics.video()[i] & 0x0F);  // always inside PLTE
+  }
+  std::array<png_bytep, machine::SCREEN_HEIGHT> rows{};
+  for (int row = 0; row < machine::SCREEN_HEIGHT; ++row) {
+    rows[static_cast<std::size_t>(row)] =
+        pixels.data() +
+        static_cast<std::size_t>(machine::SCREEN_HEIGHT - 1 - row) * machine::SCREEN_WIDTH;
+  }
+  std::array<png_color, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t argb = machine::HARDWARE_COLOURS[graphics.palette()[i] & 0x0F];
+    colours[i] = png_color{static_cast<png_byte>(argb >> 16), static_cast<png_byte>(argb >> 8),
+                           static_cast<png_byte>(argb)};
+  }
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written =
+      write_indexed_png(file, rows.data(), colours.data(), static_cast<int>(colours.size()));
+  const bool closed = std::fclose(file) == 0;
+  if (!(written && closed)) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // leave no half-written picture behind
+    return false;
+  }
+  return true;
+}
+
+}  // namespace headless
