@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ struct Case {
   bool area_marked = false;
   bool typing = false;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 constexpr int ARROW_PIXELS = 22;
 
