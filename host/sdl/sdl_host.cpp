@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "host/sdl/process_start.h"
 #include "host/sdl/sdl_keys.h"
@@ -83,8 +84,16 @@ uint64_t SdlHost::now_us() {
 }
 
 bool SdlHost::pump(machine::HostInput& input) {
+  // The machine pumps on every input service call, thousands of times a second; asking
+  // the window system each time would be most of the idle cost, so it is asked at most once
+  // every EVENT_CHECK_US (waits take events in at once regardless).
+  const uint64_t now = now_us();
+  if (now - last_event_check_us_ >= EVENT_CHECK_US) {
+    last_event_check_us_ = now;
+    SDL_PumpEvents();
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
   end_flash_if_due();
   if (stop_requested_ || stop_signal_received()) return false;
 
@@ -109,6 +118,13 @@ void SdlHost::wait_until(uint64_t deadline_us) {
     if (now >= deadline_us) return;
     uint64_t wake_us = deadline_us;
     if (flash_until_us_ != 0) wake_us = std::min(wake_us, flash_until_us_);
+    if (wake_us - now < SHORT_WAIT_US) {
+      // Each wait for events costs several checks of the window system's connection, and
+      // the machine's short waits (a pointer read, a key poll) come hundreds of times a
+      // second; they are slept plainly, and their input is taken at the next pump.
+      std::this_thread::sleep_for(std::chrono::microseconds(wake_us - now));
+      continue;
+    }
     // Rounded up, so the wait does not come back early and spin through the last millisecond.
     const int timeout_ms = static_cast<int>((std::max(wake_us, now + 1) - now + 999) / 1000);
     SDL_Event event;

@@ -43,6 +43,12 @@ inline constexpr uint64_t MIN_PRESS_US = 30'000;
 // How long the bell flashes the window.
 inline constexpr uint64_t BELL_FLASH_US = 100'000;
 
+// How often pump asks the window system for new events at most.
+inline constexpr uint64_t EVENT_CHECK_US = 2'000;
+
+// Waits shorter than this sleep without asking for events: input waits at most this long.
+inline constexpr uint64_t SHORT_WAIT_US = 4'000;
+
 inline constexpr char EXIT_QUESTION[] = "Exit Daubster? The picture on the canvas will be lost.";
 
 class SdlHost : public machine::Host {
@@ -87,6 +93,7 @@ class SdlHost : public machine::Host {
   bool first_frame_reported_ = false;
   uint64_t flash_until_us_ = 0;  // 0: no flash showing
   bool stop_requested_ = false;
+  uint64_t last_event_check_us_ = 0;
 
   // Input gathered from events since the last pump.
   int16_t pointer_x_ = 0;
