@@ -1,0 +1,272 @@
+// The daubster executable as a user starts it: its options, its exit statuses and messages,
+// and a whole scripted run with no window. The option parser is also checked on its own.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "child_process.h"
+
+namespace {
+
+using test_support::RunResult;
+using test_support::TempFolder;
+
+// --- the option parser -------------------------------------------------------------------
+
+app::ParsedOptions parse(std::vector<std::string_view> args) {
+  return app::parse_options(args);
+}
+
+struct GoodLine {
+  std::vector<std::string_view> args;
+  app::Options expected;
+};
+
+app::Options with(auto change) {
+  app::Options options;
+  change(options);
+  return options;
+}
+
+TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
+  const std::vector<GoodLine> cases = {
+      {{}, {}},
+      {{"--store", "/tmp/pics"}, with([](auto& o) { o.store_folder = "/tmp/pics"; })},
+      {{"--store=/tmp/pics"}, with([](auto& o) { o.store_folder = "/tmp/pics"; })},
+      {{"--store", "a", "--store", "b"}, with([](auto& o) { o.store_folder = "b"; })},
+      {{"--drive", "a=/mnt/floppy", "--drive=D=/srv/d"}, with([](auto& o) {
+         o.drives = {{'A', "/mnt/floppy"}, {'D', "/srv/d"}};
+       })},
+      {{"--scale", "3"}, with([](auto& o) { o.scale = 3; })},
+      {{"--scale=1"}, with([](auto& o) { o.scale = 1; })},
+      {{"--scale", "16"}, with([](auto& o) { o.scale = 16; })},
+      {{"--fullscreen", "--gpu"}, with([](auto& o) {
+         o.fullscreen = true;
+         o.gpu = true;
+       })},
+      {{"--headless", "--script", "run.txt"}, with([](auto& o) {
+         o.headless = true;
+         o.script_file = "run.txt";
+       })},
+      {{"--script=run.txt", "--headless"}, with([](auto& o) {
+         o.headless = true;
+         o.script_file = "run.txt";
+       })},
+      {{"--help"}, with([](auto& o) { o.help = true; })},
+      {{"-h"}, with([](auto& o) { o.help = true; })},
+      {{"--version"}, with([](auto& o) { o.version = true; })},
+      // --help answers even when the rest would not make a run.
+      {{"--headless", "--help"}, with([](auto& o) {
+         o.headless = true;
+         o.help = true;
+       })},
+  };
+  for (const GoodLine& line : cases) {
+    std::string shown;
+    for (auto a : line.args) shown += std::string(a) + " ";
+    SCOPED_TRACE("command line: " + shown);
+    const app::ParsedOptions parsed = parse(line.args);
+    EXPECT_FALSE(parsed.error.has_value()) << *parsed.error;
+    EXPECT_EQ(parsed.options, line.expected);
+  }
+}
+
+TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--frob"}, "unknown option '--frob'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"picture.pic"}, "unexpected argument 'picture.pic'"},
+      {{"--store"}, "option '--store' needs a value"},
+      {{"--store="}, "option '--store' needs a value"},
+      {{"--headless", "--script"}, "option '--script' needs a value"},
+      {{"--scale", "0"}, "bad --scale '0' (a whole number from 1 to 16)"},
+      {{"--scale", "17"}, "bad --scale '17' (a whole number from 1 to 16)"},
+      {{"--scale", "2x"}, "bad --scale '2x' (a whole number from 1 to 16)"},
+      {{"--scale", "-1"}, "bad --scale '-1' (a whole number from 1 to 16)"},
+      {{"--fullscreen=yes"}, "option '--fullscreen' takes no value"},
+      {{"--drive", "D"}, "bad --drive 'D' (expected X=DIR)"},
+      {{"--drive", "D="}, "bad --drive 'D=' (expected X=DIR)"},
+      {{"--drive", "DD=/x"}, "bad --drive 'DD=/x' (expected X=DIR)"},
+      {{"--drive", "1=/x"}, "bad --drive '1=/x' (expected X=DIR)"},
+      {{"--drive", "c=/x"}, "drive C: is the picture store; use --store DIR"},
+      {{"--drive", "E=/a", "--drive", "e=/b"}, "drive E: given twice"},
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--script", "run.txt"}, "--script needs --headless"},
+      // The first fault is the one reported, even before --help.
+      {{"--frob", "--help"}, "unknown option '--frob'"},
+  };
+  for (const auto& [args, message] : cases) {
+    const app::ParsedOptions parsed = parse(args);
+    ASSERT_TRUE(parsed.error.has_value()) << "expected: " << message;
+    EXPECT_EQ(*parsed.error, message);
+  }
+}
+
+// --- the executable ----------------------------------------------------------------------
+
+std::string daubster_bin() {
+  const char* bin = std::getenv("DAUBSTER_BIN");
+  return bin != nullptr ? bin : "";
+}
+
+class DaubsterExecutable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (daubster_bin().empty()) GTEST_FAIL() << "DAUBSTER_BIN is not set (CMake sets it)";
+  }
+
+  RunResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), daubster_bin());
+    // No display, so a run that wrongly opens a window fails rather than appearing.
+    return test_support::run_to_end(std::move(args), {{"DISPLAY", ""}}, folder_.path());
+  }
+
+  std::filesystem::path write_script(const std::string& text) {
+    const auto path = folder_.path() / "steps.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  TempFolder folder_;
+};
+
+int line_count(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST_F(DaubsterExecutable, BadCommandLinesEndWithStatus2AndOneLineNamingTheFault) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frob"}, "daubster: unknown option '--frob'\n"},
+      {{"--scale"}, "daubster: option '--scale' needs a value\n"},
+      {{"--scale", "zero"}, "daubster: bad --scale 'zero' (a whole number from 1 to 16)\n"},
+      {{"--headless"}, "daubster: --headless needs --script FILE\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    const RunResult result = run(args);
+    ASSERT_TRUE(result.status.has_value()) << args[0] << ": did not end";
+    EXPECT_TRUE(result.status->exited);
+    EXPECT_EQ(result.status->code, 2) << args[0];
+    EXPECT_EQ(result.err, message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(DaubsterExecutable, UnreadableScriptEndsWithStatus2) {
+  const RunResult missing = run({"--headless", "--script", "no-such-steps.txt"});
+  ASSERT_TRUE(missing.status.has_value());
+  EXPECT_EQ(missing.status->code, 2);
+  EXPECT_EQ(missing.err, "daubster: cannot read script 'no-such-steps.txt'\n");
+
+  // A folder opens but cannot be read as a script.
+  std::filesystem::create_directory(folder_.path() / "a-folder");
+  const RunResult folder = run({"--headless", "--script", "a-folder"});
+  ASSERT_TRUE(folder.status.has_value());
+  EXPECT_EQ(folder.status->code, 2);
+  EXPECT_EQ(folder.err, "daubster: cannot read script 'a-folder'\n");
+}
+
+TEST_F(DaubsterExecutable, InvalidScriptNamesTheLineOfTheBadStep) {
+  write_script("move 10 10\n# a comment\nfly 3 4\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value());
+  EXPECT_EQ(result.status->code, 2);
+  EXPECT_EQ(line_count(result.err), 1) << result.err;
+  EXPECT_TRUE(result.err.starts_with("daubster: script 'steps.txt' line 3: ")) << result.err;
+}
+
+TEST_F(DaubsterExecutable, HelpAndVersionEndWithStatus0) {
+  const RunResult help = run({"--help"});
+  ASSERT_TRUE(help.status.has_value());
+  EXPECT_EQ(help.status->code, 0);
+  EXPECT_NE(help.out.find("--headless --script FILE"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--drive X=DIR"), std::string::npos);
+
+  const RunResult version = run({"--version"});
+  ASSERT_TRUE(version.status.has_value());
+  EXPECT_EQ(version.status->code, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(daubster \d+\.\d+(\.\d+)*\n)")))
+      << version.out;
+}
+
+// Palette indices of an indexed PNG, top row first.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;
+  // x from the left, y from the bottom, as on the screen.
+  uint8_t at(int x, int y) const {
+    return indices[static_cast<std::size_t>((height - 1 - y) * width + x)];
+  }
+};
+
+std::optional<IndexedImage> read_indexed_png(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  if ((image.format & PNG_FORMAT_FLAG_COLORMAP) == 0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  IndexedImage result;
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  result.indices.resize(PNG_IMAGE_SIZE(image));
+  std::vector<uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, result.indices.data(), 0, colormap.data()))
+    return std::nullopt;
+  return result;
+}
+
+// Pixels of one palette index in a text cell (column, row from the bottom).
+int cell_pixels(const IndexedImage& image, int column, int row, uint8_t index) {
+  int n = 0;
+  for (int y = row * 10; y < row * 10 + 10; ++y)
+    for (int x = column * 8; x < column * 8 + 8; ++x) n += image.at(x, y) == index;
+  return n;
+}
+
+TEST_F(DaubsterExecutable, HeadlessRunClicksAndWritesTheSnapshot) {
+  // Line is main-panel button 6: column 0, row 2, markers in cells 0 and 7. The pointer is
+  // moved away so its shape does not cover the panel in the picture.
+  write_script(
+      "click 30 25\n"
+      "move 150 150\n"
+      "wait 100\n"
+      "snapshot after-line.png\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value()) << "the run did not end";
+  EXPECT_TRUE(result.status->exited);
+  EXPECT_EQ(result.status->code, 0) << result.err;
+  EXPECT_EQ(result.out, "") << "the program's console must not reach the terminal";
+
+  const auto image = read_indexed_png(folder_.path() / "after-line.png");
+  ASSERT_TRUE(image.has_value()) << "no indexed PNG written";
+  ASSERT_EQ(image->width, 320);
+  ASSERT_EQ(image->height, 250);
+  constexpr uint8_t LABEL = 14;
+  EXPECT_GT(cell_pixels(*image, 0, 2, LABEL), 0) << "Line's left marker";
+  EXPECT_GT(cell_pixels(*image, 7, 2, LABEL), 0) << "Line's right marker";
+  EXPECT_EQ(cell_pixels(*image, 0, 3, LABEL), 0) << "Draw's left marker still shown";
+  EXPECT_EQ(cell_pixels(*image, 7, 3, LABEL), 0) << "Draw's right marker still shown";
+}
+
+TEST_F(DaubsterExecutable, HeadlessRunEndsWhenTheProgramExits) {
+  // Quit, then Exit on the Quit panel: the program ends its process itself.
+  write_script("type q\ntype e\nwait 200\nsnapshot never.png\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value());
+  EXPECT_EQ(result.status->code, 0) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "never.png"))
+      << "steps after Exit must not run";
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The desktop window for real: daubster on a virtual X display, driven by synthetic mouse
+// and key events, its window read back pixel by pixel. Skipped only when no X server can be
+// started here.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Child;
+using test_support::TempFolder;
+
+constexpr uint32_t LABEL_RGB = 0xFFFF55;  // hardware colour 14, light yellow
+
+// A virtual X server on the first free display from :97 on; it tells us its number on a
+// pipe once it accepts clients.
+class VirtualDisplay {
+ public:
+  static std::unique_ptr<VirtualDisplay> start() {
+    if (!test_support::on_path("Xvfb")) return nullptr;
+    for (int number = 97; number <= 120; ++number) {
+      auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay);
+      if (display->try_start(number)) return display;
+    }
+    return nullptr;
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  VirtualDisplay() = default;
+
+  bool try_start(int number) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    Child::Setup setup;
+    setup.argv = {"Xvfb",
+                  ":" + std::to_string(number),
+                  "-screen",
+                  "0",
+                  "1024x768x24",
+                  "-nolisten",
+                  "tcp",
+                  "-displayfd",
+                  std::to_string(fds[1])};
+    setup.extra_fd = fds[1];
+    server_ = std::make_unique<Child>(setup);
+    close(fds[1]);
+    // The number arrives when the server is ready; end of file when it gave up (the
+    // display was taken).
+    std::string answer;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') answer += c;
+    close(fds[0]);
+    if (answer.empty() || !server_->running()) {
+      server_.reset();
+      return false;
+    }
+    name_ = ":" + answer;
+    return true;
+  }
+
+  std::unique_ptr<Child> server_;
+  std::string name_;
+};
+
+// The window as xwd reads it: 0xRRGGBB pixels, top row first.
+struct WindowShot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+
+  // The 320 x 250 screen sits scaled by the largest whole factor, centred.
+  int scale() const { return std::min(width / 320, height / 250); }
+  int left() const { return (width - 320 * scale()) / 2; }
+  int top() const { return (height - 250 * scale()) / 2; }
+  // Window point at the centre of screen pixel (x from the left, y from the bottom).
+  std::pair<int, int> window_point(int x, int y) const {
+    return {left() + x * scale() + scale() / 2, top() + (249 - y) * scale() + scale() / 2};
+  }
+  uint32_t screen_pixel(int x, int y) const {
+    auto [wx, wy] = window_point(x, y);
+    return rgb[static_cast<std::size_t>(wy * width + wx)];
+  }
+  int cell_pixels(int column, int row, uint32_t colour) const {
+    int n = 0;
+    for (int y = row * 10; y < row * 10 + 10; ++y)
+      for (int x = column * 8; x < column * 8 + 8; ++x) n += screen_pixel(x, y) == colour;
+    return n;
+  }
+};
+
+uint32_t big_endian_word(const std::string& data, std::size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v = v << 8 | static_cast<uint8_t>(data[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+int mask_shift(uint32_t mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// An XWD dump of a 24- or 32-bit true-colour window.
+std::optional<WindowShot> parse_xwd(const std::string& data) {
+  if (data.size() < 100) return std::nullopt;
+  auto field = [&](int n) { return big_endian_word(data, static_cast<std::size_t>(n) * 4); };
+  const uint32_t header_size = field(0), width = field(4), height = field(5);
+  const uint32_t byte_order = field(7), bits_per_pixel = field(11), bytes_per_line = field(12);
+  const uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16);
+  const uint32_t colours = field(19);
+  if (bits_per_pixel != 32 || width == 0 || height == 0) return std::nullopt;
+  const std::size_t pixels_at = header_size + colours * 12;
+  if (data.size() < pixels_at + static_cast<std::size_t>(bytes_per_line) * height)
+    return std::nullopt;
+  WindowShot shot;
+  shot.width = static_cast<int>(width);
+  shot.height = static_cast<int>(height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = pixels_at + static_cast<std::size_t>(y) * bytes_per_line + x * 4;
+      uint32_t p = 0;
+      for (int i = 0; i < 4; ++i) {
+        const uint32_t byte = static_cast<uint8_t>(data[at + static_cast<std::size_t>(i)]);
+        p |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+      }
+      auto channel = [p](uint32_t mask) { return ((p & mask) >> mask_shift(mask)) & 0xFF; };
+      shot.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
+    }
+  }
+  return shot;
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("DAUBSTER_BIN");
+    ASSERT_NE(bin, nullptr) << "DAUBSTER_BIN is not set (CMake sets it)";
+    bin_ = bin;
+    for (const char* tool : {"xdotool", "xwd"})
+      ASSERT_TRUE(test_support::on_path(tool)) << tool << " is needed (scripts/install-deps.sh)";
+    display_ = VirtualDisplay::start();
+    if (!display_) GTEST_SKIP() << "no virtual X server (Xvfb) could be started here";
+  }
+
+  // Starts daubster on the display and waits for its window and its first picture.
+  void start_daubster(std::vector<std::string> options) {
+    Child::Setup setup;
+    setup.argv = {bin_};
+    setup.argv.insert(setup.argv.end(), options.begin(), options.end());
+    setup.env = {{"DISPLAY", display_->name()}, {"SDL_VIDEODRIVER", "x11"}};
+    setup.cwd = folder_.path();
+    setup.stderr_file = folder_.path() / "daubster.err";
+    daubster_ = std::make_unique<Child>(setup);
+
+    const std::string found = tool_output({"xdotool", "search", "--sync", "--name", "^Daubster$"});
+    ASSERT_FALSE(found.empty()) << "no window titled Daubster appeared; stderr: "
+                                << test_support::read_whole_file(setup.stderr_file);
+    window_ = found.substr(0, found.find('\n'));
+    // The main panel is up once Draw, the first tool, is marked.
+    ASSERT_TRUE(wait_for_shot([](const WindowShot& shot) {
+      return shot.cell_pixels(0, 3, LABEL_RGB) > 0 && shot.cell_pixels(7, 3, LABEL_RGB) > 0;
+    })) << "the main panel with Draw marked was never shown";
+  }
+
+  // Runs an X tool on the display and returns its standard output ("" if it failed).
+  std::string tool_output(std::vector<std::string> argv) {
+    Child::Setup setup;
+    setup.argv = std::move(argv);
+    setup.env = {{"DISPLAY", display_->name()}};
+    setup.stdout_file = folder_.path() / "tool.out";
+    Child tool(setup);
+    const auto status = tool.wait_for_exit(10s);
+    if (!status || !status->exited || status->code != 0) return "";
+    return test_support::read_whole_file(setup.stdout_file);
+  }
+
+  std::optional<WindowShot> shot() {
+    return parse_xwd(tool_output({"xwd", "-silent", "-id", window_}));
+  }
+
+  // Takes shots until one passes the check, for up to a few seconds.
+  bool wait_for_shot(const std::function<bool(const WindowShot&)>& check) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (auto s = shot(); s && check(*s)) {
+        last_shot_ = *s;
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  // Moves the real pointer to a screen pixel of the program (x from the left, y from the
+  // bottom), through the window's scale and letterbox.
+  void move_to(int x, int y) {
+    auto [wx, wy] = last_shot_.window_point(x, y);
+    tool_output(
+        {"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)});
+  }
+
+  void click_at(int x, int y) {
+    auto [wx, wy] = last_shot_.window_point(x, y);
+    tool_output({"xdotool", "mousemove", "--window", window_, std::to_string(wx),
+                 std::to_string(wy), "click", "1"});
+  }
+
+  // SIGTERM ends the run cleanly and promptly.
+  void expect_clean_stop() {
+    daubster_->signal(SIGTERM);
+    const auto status = daubster_->wait_for_exit(3s);
+    ASSERT_TRUE(status.has_value()) << "daubster did not stop within 3 s of SIGTERM";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
+    EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
+  }
+
+  std::string bin_;
+  std::unique_ptr<VirtualDisplay> display_;
+  TempFolder folder_;
+  std::unique_ptr<Child> daubster_;
+  std::string window_;
+  WindowShot last_shot_;
+};
+
+bool marked(const WindowShot& shot, int column, int width, int row) {
+  return shot.cell_pixels(column, row, LABEL_RGB) > 0 &&
+         shot.cell_pixels(column + width + 1, row, LABEL_RGB) > 0;
+}
+bool unmarked(const WindowShot& shot, int column, int width, int row) {
+  return shot.cell_pixels(column, row, LABEL_RGB) == 0 &&
+         shot.cell_pixels(column + width + 1, row, LABEL_RGB) == 0;
+}
+
+TEST_F(DesktopWindow, ClickOnLineMovesTheHighlightAndSigtermEndsTheRun) {
+  start_daubster({});
+  // 1024 x 768 fits the 320 x 250 screen three times.
+  EXPECT_EQ(last_shot_.width, 960);
+  EXPECT_EQ(last_shot_.height, 750);
+  EXPECT_TRUE(unmarked(last_shot_, 0, 6, 2)) << "Line marked before the click";
+
+  // The "Line" word is cells 1..6 of row 2; the pointer then goes over the canvas so its
+  // shape covers no marker.
+  click_at(30, 25);
+  move_to(150, 150);
+  EXPECT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return marked(s, 0, 6, 2) && unmarked(s, 0, 6, 3);
+  })) << "after the click Line should be marked and Draw not";
+  EXPECT_GT(last_shot_.cell_pixels(1, 2, LABEL_RGB), 0) << "the Line label itself";
+
+  expect_clean_stop();
+}
+
+TEST_F(DesktopWindow, FixedScaleDragUndoByEscapeAndTypedFirstLetter) {
+  start_daubster({"--scale", "2"});
+  EXPECT_EQ(last_shot_.width, 640);
+  EXPECT_EQ(last_shot_.height, 500);
+
+  // A stroke with Draw, the first tool, held down across the canvas, then Escape (Undo)
+  // takes it away again. The pointer waits over the panel so its shape stays off the stroke.
+  auto stroke_pixels = [](const WindowShot& s) {
+    int n = 0;
+    for (int y = 140; y <= 170; ++y)
+      for (int x = 90; x <= 150; ++x) n += s.screen_pixel(x, y) != 0x000000;
+    return n;
+  };
+  move_to(100, 150);
+  tool_output({"xdotool", "mousedown", "1"});
+  move_to(120, 155);
+  move_to(140, 160);
+  tool_output({"xdotool", "mouseup", "1"});
+  move_to(250, 5);
+  EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return stroke_pixels(s) > 0; }))
+      << "the drag painted nothing";
+  tool_output({"xdotool", "key", "Escape"});
+  EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return stroke_pixels(s) == 0; }))
+      << "Escape did not undo the stroke";
+
+  // Keys go to the window under the pointer; "r" is Rubber (column 8, row 2, width 6).
+  move_to(150, 150);
+  tool_output({"xdotool", "key", "r"});
+  EXPECT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return marked(s, 8, 6, 2) && unmarked(s, 0, 6, 3);
+  })) << "typing r should press Rubber";
+
+  expect_clean_stop();
+}
+
+}  // namespace
