@@ -1,9 +1,10 @@
 // Help pages, message boxes and the Yes/No question, driven as a child would: what dismisses
 // them, what they leave behind, and where they draw.
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colour/palette.h"
@@ -27,7 +28,7 @@ struct ByName {
   }
 };
 
-// Main panel Help and Undo; the Yes/No panel's two buttons; a canvas point.
+// Main panel Help and Undo; the Yes/No panel's two buttons.
 constexpr const char* CLICK_HELP = "click 204 5\n";
 constexpr const char* CLICK_UNDO = "click 140 35\n";
 constexpr const char* CLICK_YES = "click 136 5\n";
