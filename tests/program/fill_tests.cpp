@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>

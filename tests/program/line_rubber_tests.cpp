@@ -1,6 +1,7 @@
 // Line and Rubber, driven through scripts as a child uses them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
