@@ -73,23 +73,28 @@ bool Graphics::save_image(std::span<std::byte> buffer, int16_t x0, int16_t y0, i
   write_word(buffer, 0, IMAGE_TAG);
   write_word(buffer, 2, static_cast<uint16_t>(shape.width));
   write_word(buffer, 4, static_cast<uint16_t>(shape.height));
+  const bool columns_on_screen = left >= 0 && left + shape.width <= SCREEN_WIDTH;
   for (int row = 0; row < shape.height; ++row) {
     const int y = top - row;
-    const std::size_t start =
-        IMAGE_HEADER_BYTES + static_cast<std::size_t>(row) * shape.row_bytes();
+    std::byte* out =
+        buffer.data() + IMAGE_HEADER_BYTES + static_cast<std::size_t>(row) * shape.row_bytes();
     const bool line_on_screen = y >= 0 && y < SCREEN_HEIGHT;
     const uint8_t* line =
         video_.data() + static_cast<std::size_t>(line_on_screen ? y : 0) * SCREEN_WIDTH;
     for (int word = 0; word < shape.width / 4; ++word) {
+      const int x = left + word * 4;
       unsigned value = 0;
-      for (int i = 0; i < 4; ++i) {
-        const int x = left + word * 4 + i;
-        const unsigned index = line_on_screen && x >= 0 && x < SCREEN_WIDTH ? line[x] & 0x0Fu : 0u;
-        value = value << 4 | index;
+      if (line_on_screen && columns_on_screen) {
+        value = (line[x] & 0x0Fu) << 12 | (line[x + 1] & 0x0Fu) << 8 | (line[x + 2] & 0x0Fu) << 4 |
+                (line[x + 3] & 0x0Fu);
+      } else {
+        for (int i = 0; i < 4; ++i) {
+          const bool on = line_on_screen && x + i >= 0 && x + i < SCREEN_WIDTH;
+          value = value << 4 | (on ? line[x + i] & 0x0Fu : 0u);
+        }
       }
-      buffer[start + 2 * static_cast<std::size_t>(word)] = std::byte(static_cast<uint8_t>(value));
-      buffer[start + 2 * static_cast<std::size_t>(word) + 1] =
-          std::byte(static_cast<uint8_t>(value >> 8));
+      out[2 * word] = std::byte(static_cast<uint8_t>(value));
+      out[2 * word + 1] = std::byte(static_cast<uint8_t>(value >> 8));
     }
   }
   return true;
@@ -108,11 +113,26 @@ void Graphics::restore_image(std::span<std::byte> buffer, int16_t x, int16_t y) 
     uint8_t* line = video_.data() + static_cast<std::size_t>(screen_y) * SCREEN_WIDTH;
     const int first = std::max(0, area.x0 - x);
     const int last = std::min(shape.width - 1, area.x1 - x);
-    for (int column = first; column <= last; ++column) {
+    for (int column = first; column <= last;) {
+      if ((column & 3) == 0 && column + 3 <= last) {  // a whole word: exchange four at once
+        std::byte* word = buffer.data() + start + static_cast<std::size_t>(column / 2);
+        uint8_t* screen = line + x + column;
+        const auto low = std::to_integer<uint8_t>(word[0]);
+        const auto high = std::to_integer<uint8_t>(word[1]);
+        word[1] = std::byte(static_cast<uint8_t>((screen[0] & 0x0F) << 4 | (screen[1] & 0x0F)));
+        word[0] = std::byte(static_cast<uint8_t>((screen[2] & 0x0F) << 4 | (screen[3] & 0x0F)));
+        screen[0] = static_cast<uint8_t>(high >> 4);
+        screen[1] = static_cast<uint8_t>(high & 0x0F);
+        screen[2] = static_cast<uint8_t>(low >> 4);
+        screen[3] = static_cast<uint8_t>(low & 0x0F);
+        column += 4;
+        continue;
+      }
       uint8_t& screen = line[x + column];
       const uint8_t shown = get_nibble(buffer, start, column);
       set_nibble(buffer, start, column, static_cast<uint8_t>(screen & 0x0F));
       screen = shown;
+      ++column;
     }
   }
 }
