@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -165,7 +166,14 @@ class DesktopWindow : public ::testing::Test {
     Child::Setup setup;
     setup.argv = {bin_};
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
-    setup.env = {{"DISPLAY", display_->name()}, {"SDL_VIDEODRIVER", "x11"}};
+    // The system's D-Bus library, which SDL opens, keeps an allocation until exit; in a
+    // sanitizer build that alone would turn a clean exit into a failure.
+    const auto suppressions = folder_.path() / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    setup.env = {
+        {"DISPLAY", display_->name()},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"LSAN_OPTIONS", "suppressions=" + suppressions.string() + ":print_suppressions=0"}};
     setup.cwd = folder_.path();
     setup.stderr_file = folder_.path() / "daubster.err";
     daubster_ = std::make_unique<Child>(setup);
