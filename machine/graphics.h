@@ -5,8 +5,10 @@
 // memory or reads outside a buffer it was handed. Colour words 0..15 draw a palette index;
 // 256 + c draws in exclusive-or with c, each pixel of one shape exactly once, so a shape drawn
 // twice leaves the screen as it was. Patterns are 4 x 4 indices aligned to the screen
-// (x mod 4, y mod 4). This class knows nothing of far addresses: the firmware dispatch decodes
-// parameter blocks and calls these typed operations.
+// (x mod 4, y mod 4): column x mod 4 from the left, and rows counted down from the top line
+// (y = 249 shows row 0, the top row), so a pattern reads upright wherever it is filled. This class
+// knows nothing of far addresses: the firmware dispatch decodes parameter blocks and calls these
+// typed operations.
 #pragma once
 
 #include <array>

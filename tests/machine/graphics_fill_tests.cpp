@@ -81,8 +81,7 @@ TEST_F(FillTest, PatternPixelsFollowTheScreenSoNeighbouringFillsJoin) {
   for (int y = 5; y <= 77; ++y) {
     for (int x = 3; x <= 101; ++x) ASSERT_EQ(gfx().pixel(x, y), pattern_at(rows, x, y));
   }
-  EXPECT_EQ(gfx().pixel(0, 249), 0x0);  // the top line shows the top row, leftmost pixel first
-  EXPECT_EQ(gfx().pixel(3, 77) == pattern_at(rows, 3, 77), true);
+  // The top line shows the top row, leftmost pixel first.
   gfx().fill_polygon(pattern(9), std::vector<Point>{{0, 246}, {3, 246}, {3, 249}, {0, 249}});
   EXPECT_EQ(gfx().pixel(0, 249), 0x0);
   EXPECT_EQ(gfx().pixel(3, 249), 0x3);
