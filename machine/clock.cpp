@@ -92,8 +92,12 @@ void Machine::present_if_due() {
     frame_palette_argb_[i] = HARDWARE_COLOURS[last_frame_palette_[i] & 0x0F];
   }
   frame_shown_ = true;
-  convert_frame(graphics_, frame_argb_);
-  host_.present(Frame{frame_argb_, last_frame_indices_, frame_palette_argb_, now});
+  std::span<const uint32_t> argb;
+  if (host_.wants_argb()) {
+    convert_frame(graphics_, frame_argb_);
+    argb = frame_argb_;
+  }
+  host_.present(Frame{argb, last_frame_indices_, frame_palette_argb_, now});
 }
 
 // The program waits for the display by reading the scan position until it is at least

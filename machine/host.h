@@ -73,6 +73,10 @@ class Host {
   // A frame to show; called at most once per display refresh and only when it changed.
   virtual void present(const Frame& frame) = 0;
 
+  // Whether present() needs the ARGB picture; a host that keeps palette images (or none)
+  // saves the machine the conversion, and Frame::argb is then empty.
+  virtual bool wants_argb() const { return true; }
+
   // The program chose the 2, 2 movement ratio (captured, relative pointer) or 1, 1 (direct).
   virtual void set_pointer_captured(bool captured) { (void)captured; }
 

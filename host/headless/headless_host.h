@@ -44,6 +44,7 @@ class HeadlessHost : public machine::Host {
   bool pump(machine::HostInput& input) override;
   void wait_until(uint64_t deadline_us) override;
   void present(const machine::Frame& frame) override;
+  bool wants_argb() const override { return false; }  // snapshots are palette images
   machine::PrinterSink& printer() override { return printer_; }
   void bell() override { ++bells_; }
 

@@ -168,6 +168,18 @@ inline RunResult run_to_end(std::vector<std::string> argv,
 }
 
 // True when a program of that name is on the PATH.
+// The daubster executable under test: $DAUBSTER_BIN (set by ctest), else the one this test
+// binary was built beside.
+inline std::string daubster_bin() {
+  const char* bin = std::getenv("DAUBSTER_BIN");
+  if (bin != nullptr && *bin != 0) return bin;
+#ifdef DAUBSTER_BIN_DEFAULT
+  return DAUBSTER_BIN_DEFAULT;
+#else
+  return "";
+#endif
+}
+
 inline bool on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return false;

@@ -111,19 +111,15 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
 
 // --- the executable ----------------------------------------------------------------------
 
-std::string daubster_bin() {
-  const char* bin = std::getenv("DAUBSTER_BIN");
-  return bin != nullptr ? bin : "";
-}
-
 class DaubsterExecutable : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (daubster_bin().empty()) GTEST_FAIL() << "DAUBSTER_BIN is not set (CMake sets it)";
+    if (test_support::daubster_bin().empty())
+      GTEST_FAIL() << "no daubster executable (DAUBSTER_BIN)";
   }
 
   RunResult run(std::vector<std::string> args) {
-    args.insert(args.begin(), daubster_bin());
+    args.insert(args.begin(), test_support::daubster_bin());
     // No display, so a run that wrongly opens a window fails rather than appearing.
     return test_support::run_to_end(std::move(args), {{"DISPLAY", ""}}, folder_.path());
   }

@@ -152,9 +152,8 @@ std::optional<WindowShot> parse_xwd(const std::string& data) {
 class DesktopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("DAUBSTER_BIN");
-    ASSERT_NE(bin, nullptr) << "DAUBSTER_BIN is not set (CMake sets it)";
-    bin_ = bin;
+    bin_ = test_support::daubster_bin();
+    ASSERT_FALSE(bin_.empty()) << "no daubster executable (DAUBSTER_BIN)";
     for (const char* tool : {"xdotool", "xwd"})
       ASSERT_TRUE(test_support::on_path(tool)) << tool << " is needed (scripts/install-deps.sh)";
     display_ = VirtualDisplay::start();
