@@ -11,34 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
 
-enum GraphicsFunction : uint16_t {
-  OPEN = 0x01,
-  CLOSE = 0x03,
-  DRAW_MARKERS = 0x05,
-  DRAW_POLYLINE = 0x06,
-  FILL_POLYGON = 0x07,
-  FLOOD_FILL = 0x08,
-  DRAW_TEXT = 0x09,
-  SET_CLIP_RECTANGLE = 0x0A,
-  SET_CLIPPING = 0x0C,
-  SET_PALETTE_ENTRY = 0x0E,
-  DEFINE_PATTERN = 0x12,
-  READ_PIXEL = 0x17,
-  OVERLAY_IMAGE = 0x1A,
-  COPY_RECTANGLE = 0x1B,
-  SAVE_IMAGE = 0x1D,
-  RESTORE_IMAGE = 0x20,
-  SET_SCREEN_COLOUR = 0x21,
-  GET_SCREEN_COLOUR = 0x22,
-  DRAW_CIRCLE = 0x24,
-  DRAW_ELLIPSE = 0x26,
-  READ_SCAN_POSITION = 0x2B,
-};
+using namespace graphics_functions;
 
 // Words each function's block must hold.
 std::size_t block_words(uint16_t function) {

@@ -4,12 +4,13 @@
 // its far address and keeps it current from the host's key state on every pump. The program
 // reads three bits of it: the op key (byte 3, 0x20) and the two jar keys (byte 5, 0x04 and
 // byte 6, 0x10). Typed characters do not come this way: they are DOS console input.
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
 
-constexpr uint16_t GET_KEY_STATE_TABLE = 3;
+using keyboard_functions::GET_KEY_STATE_TABLE;
 
 }  // namespace
 

@@ -8,19 +8,13 @@
 // steady rate and do not spin.
 #include <algorithm>
 
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
 
-enum PointerFunction : uint16_t {
-  POINTER_OPEN = 1,
-  POINTER_CLOSE = 2,
-  READ_BUTTONS = 3,
-  SET_LIMITS = 4,
-  READ_POSITION = 6,
-  SET_RATIO = 12,
-};
+using namespace pointer_functions;
 
 int16_t clamp_to_screen(uint16_t word, int limit) {
   return static_cast<int16_t>(std::clamp<int>(static_cast<int16_t>(word), 0, limit - 1));

@@ -4,15 +4,13 @@
 // is (the sink makes print jobs of the stream). The program reads the status over and over
 // while it waits for a printer; it reads a key between readings, and the console read is what
 // lets time pass meanwhile.
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace machine {
 namespace {
 
-enum PrinterFunction : uint16_t {
-  PRINTER_STATUS = 1,
-  PRINTER_OUTPUT = 2,
-};
+using namespace printer_functions;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The pointer (subsystem 5), keyboard-state (subsystem 9) and printer (subsystem 1) functions.
 #include <array>
 
+#include "machine/firmware_functions.h"
 #include "platform/firmware.h"
 #include "platform/firmware_calls.h"
 
@@ -9,17 +10,9 @@ namespace {
 
 using binding::word;
 
-enum PointerFunction : uint16_t {
-  POINTER_OPEN = 1,
-  POINTER_CLOSE = 2,
-  READ_BUTTONS = 3,
-  SET_LIMITS = 4,
-  READ_POSITION = 6,
-  SET_RATIO = 12,
-};
-constexpr uint16_t GET_KEY_STATE_TABLE = 3;
-constexpr uint16_t PRINTER_STATUS = 1;
-constexpr uint16_t PRINTER_OUTPUT = 2;
+using namespace machine::pointer_functions;
+using machine::keyboard_functions::GET_KEY_STATE_TABLE;
+using namespace machine::printer_functions;
 
 void pointer(uint16_t function, std::span<uint16_t> block) {
   binding::call(machine::SUBSYSTEM_POINTER, function, block);

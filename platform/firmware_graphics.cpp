@@ -2,6 +2,7 @@
 // firmware reads it and raises the call. Far addresses go in as offset word, then segment.
 #include <array>
 
+#include "machine/firmware_functions.h"
 #include "platform/firmware.h"
 #include "platform/firmware_calls.h"
 
@@ -11,29 +12,7 @@ namespace {
 using binding::block_addresses;
 using binding::word;
 
-enum GraphicsFunction : uint16_t {
-  OPEN = 0x01,
-  CLOSE = 0x03,
-  DRAW_MARKERS = 0x05,
-  DRAW_POLYLINE = 0x06,
-  FILL_POLYGON = 0x07,
-  FLOOD_FILL = 0x08,
-  DRAW_TEXT = 0x09,
-  SET_CLIP_RECTANGLE = 0x0A,
-  SET_CLIPPING = 0x0C,
-  SET_PALETTE_ENTRY = 0x0E,
-  DEFINE_PATTERN = 0x12,
-  READ_PIXEL = 0x17,
-  OVERLAY_IMAGE = 0x1A,
-  COPY_RECTANGLE = 0x1B,
-  SAVE_IMAGE = 0x1D,
-  RESTORE_IMAGE = 0x20,
-  SET_SCREEN_COLOUR = 0x21,
-  GET_SCREEN_COLOUR = 0x22,
-  DRAW_CIRCLE = 0x24,
-  DRAW_ELLIPSE = 0x26,
-  READ_SCAN_POSITION = 0x2B,
-};
+using namespace machine::graphics_functions;
 
 void graphics(uint16_t function, std::span<uint16_t> block) {
   binding::call(machine::SUBSYSTEM_GRAPHICS, function, block);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fake_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace {
@@ -22,27 +23,7 @@ using machine::Paint;
 using machine::Point;
 using machine::TextStyle;
 
-enum : uint16_t {
-  OPEN = 0x01,
-  DRAW_MARKERS = 0x05,
-  DRAW_POLYLINE = 0x06,
-  FILL_POLYGON = 0x07,
-  FLOOD_FILL = 0x08,
-  DRAW_TEXT = 0x09,
-  SET_CLIP_RECTANGLE = 0x0A,
-  SET_CLIPPING = 0x0C,
-  SET_PALETTE_ENTRY = 0x0E,
-  DEFINE_PATTERN = 0x12,
-  READ_PIXEL = 0x17,
-  OVERLAY_IMAGE = 0x1A,
-  COPY_RECTANGLE = 0x1B,
-  SAVE_IMAGE = 0x1D,
-  RESTORE_IMAGE = 0x20,
-  SET_SCREEN_COLOUR = 0x21,
-  GET_SCREEN_COLOUR = 0x22,
-  DRAW_CIRCLE = 0x24,
-  DRAW_ELLIPSE = 0x26,
-};
+using namespace machine::graphics_functions;
 
 constexpr uint16_t w(int v) {
   return static_cast<uint16_t>(v);

@@ -1,0 +1,57 @@
+// Function numbers of the firmware services, by subsystem: the contract between the program's
+// binding, which raises them, and the machine, which serves them.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+namespace graphics_functions {
+enum GraphicsFunction : uint16_t {
+  OPEN = 0x01,
+  CLOSE = 0x03,
+  DRAW_MARKERS = 0x05,
+  DRAW_POLYLINE = 0x06,
+  FILL_POLYGON = 0x07,
+  FLOOD_FILL = 0x08,
+  DRAW_TEXT = 0x09,
+  SET_CLIP_RECTANGLE = 0x0A,
+  SET_CLIPPING = 0x0C,
+  SET_PALETTE_ENTRY = 0x0E,
+  DEFINE_PATTERN = 0x12,
+  READ_PIXEL = 0x17,
+  OVERLAY_IMAGE = 0x1A,
+  COPY_RECTANGLE = 0x1B,
+  SAVE_IMAGE = 0x1D,
+  RESTORE_IMAGE = 0x20,
+  SET_SCREEN_COLOUR = 0x21,
+  GET_SCREEN_COLOUR = 0x22,
+  DRAW_CIRCLE = 0x24,
+  DRAW_ELLIPSE = 0x26,
+  READ_SCAN_POSITION = 0x2B,
+};
+}  // namespace graphics_functions
+
+namespace pointer_functions {
+enum PointerFunction : uint16_t {
+  POINTER_OPEN = 1,
+  POINTER_CLOSE = 2,
+  READ_BUTTONS = 3,
+  SET_LIMITS = 4,
+  READ_POSITION = 6,
+  SET_RATIO = 12,
+};
+}  // namespace pointer_functions
+
+namespace keyboard_functions {
+inline constexpr uint16_t GET_KEY_STATE_TABLE = 3;
+}  // namespace keyboard_functions
+
+namespace printer_functions {
+enum PrinterFunction : uint16_t {
+  PRINTER_STATUS = 1,
+  PRINTER_OUTPUT = 2,
+};
+}  // namespace printer_functions
+
+}  // namespace machine
