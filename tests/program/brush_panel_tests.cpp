@@ -9,25 +9,9 @@
 #include "core/panels.h"
 #include "paint/brush.h"
 #include "program/program_fixture.h"
+#include "program/script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
-    return c.param.name;
-  }
-};
-
-std::string xy(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string press(core::PanelId panel, int n) {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
-}
 
 constexpr int MAIN_DRAW = 1;
 constexpr int MAIN_BRUSH = 2;
@@ -48,21 +32,10 @@ std::string brush_button(int n) {
 
 class BrushPanelTest : public ProgramTest {
  protected:
-  bool marker(const core::ButtonDef& b, int column) const {
-    return count_pixels(column * 8, b.row * 10, column * 8 + 7, b.row * 10 + 9, 14) > 0;
-  }
-  // Both markers shown (true) or both gone (false); a half-marked button fails the test.
-  bool marked(core::PanelId panel, int n) const {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-    const bool left = marker(b, b.column);
-    const bool right = marker(b, b.column + b.width + 1);
-    EXPECT_EQ(left, right) << "button " << n;
-    return left && right;
-  }
   // Exactly the given shape and size carry markers; nothing else on the panel does.
   void expect_marks(int shape, int size) const {
     for (int n = 1; n <= 9; ++n)
-      EXPECT_EQ(marked(core::PANEL_BRUSH, n), n == shape || n == size) << "button " << n;
+      EXPECT_EQ(marked_whole(core::PANEL_BRUSH, n), n == shape || n == size) << "button " << n;
   }
 };
 
@@ -144,8 +117,8 @@ TEST_P(BrushQuit, QuitKeepsBrushTheToolWithTheChosenBrush) {
               "click 100 150\nwait 60\n");
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
-  EXPECT_TRUE(marked(core::PANEL_MAIN, MAIN_BRUSH));
-  EXPECT_FALSE(marked(core::PANEL_MAIN, MAIN_DRAW));
+  EXPECT_TRUE(marked_whole(core::PANEL_MAIN, MAIN_BRUSH));
+  EXPECT_FALSE(marked_whole(core::PANEL_MAIN, MAIN_DRAW));
   EXPECT_EQ(count_pixels(96, 146, 105, 155, 1), 100);
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), 100);
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "colour/palette.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
@@ -42,11 +41,7 @@ class BrushTest : public ProgramTest {
     script("move " + std::to_string(x) + " " + std::to_string(y) + "\ndown left\nwait " +
            std::to_string(hold_ms) + "\nup left\nwait 60000\n");
     auto halt = run([] {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      show_start_screen();
       do core::poll_input();
       while (core::input.press_button == 0);
       platform::clip_on();

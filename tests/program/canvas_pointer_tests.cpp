@@ -140,11 +140,7 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
   script("wait 60000\n");
   std::vector<uint8_t> before, shown, after;
   auto halt = run([&] {
-    core::start_up();
-    core::start_pointer();
-    core::clear_panel_area();
-    core::show_main_panel();
-    colour::draw_palette_bar();
+    show_start_screen();
     // A busy picture under the pointer, so a shape drawn in a solid colour would show.
     platform::fill_box(0, 42, 287, 249, 43);
     if (c.restricted) colour::restrict_to_base_colours();

@@ -24,15 +24,6 @@ std::string click_cell(int column, int row) {
 
 class DispatchTest : public ProgramTest {
  protected:
-  // Both marker cells of a main-panel button show the label colour.
-  bool highlighted(int column, int width, int row) const {
-    return cell_has(column, row, core::LABEL_COLOUR) &&
-           cell_has(column + width + 1, row, core::LABEL_COLOUR);
-  }
-  bool unmarked(int column, int width, int row) const {
-    return !cell_has(column, row, core::LABEL_COLOUR) &&
-           !cell_has(column + width + 1, row, core::LABEL_COLOUR);
-  }
   int canvas_count(uint8_t index) const { return count_pixels(0, 42, 287, 249, index); }
   // Filled rectangles drawn so far; the pointer over the panel area is drawn as text.
   uint64_t panel_fills() { return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x07); }
@@ -60,8 +51,8 @@ TEST_F(DispatchTest, PressingAWordOrTypingItsLetterSwitchesTheTool) {
     SCOPED_TRACE(c.steps);
     EXPECT_EQ(tools.current_tool, c.tool);
     EXPECT_EQ(tools.previous_tool, 0) << "a tool switch leaves previous_tool alone";
-    EXPECT_TRUE(highlighted(c.column, c.width, c.row));
-    EXPECT_TRUE(unmarked(0, 6, 3)) << "Draw lost its markers";
+    EXPECT_TRUE(markers_shown(c.column, c.width, c.row));
+    EXPECT_TRUE(markers_clear(0, 6, 3)) << "Draw lost its markers";
     EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   }
 }
@@ -105,8 +96,8 @@ TEST_F(DispatchTest, ZoomPressedTwiceKeepsTheToolFromBeforeIt) {
   run_program(click_cell(0, 2) + "\n" + click_cell(16, 2) + "\n" + click_cell(16, 2) + "\nwait 40");
   EXPECT_EQ(tools.current_tool, core::TOOL_ZOOM);
   EXPECT_EQ(tools.previous_tool, core::TOOL_LINE);
-  EXPECT_TRUE(highlighted(16, 5, 2));
-  EXPECT_TRUE(unmarked(0, 6, 2)) << "Line lost its markers";
+  EXPECT_TRUE(markers_shown(16, 5, 2));
+  EXPECT_TRUE(markers_clear(0, 6, 2)) << "Line lost its markers";
 }
 
 TEST_F(DispatchTest, TypingAndAreaSelectTheirToolAndRestoreToolBringsTheOldOneBack) {
@@ -119,8 +110,8 @@ TEST_F(DispatchTest, TypingAndAreaSelectTheirToolAndRestoreToolBringsTheOldOneBa
   call([] { core::restore_tool(); });
   EXPECT_EQ(tools.current_tool, core::TOOL_LINE);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
-  EXPECT_TRUE(highlighted(0, 6, 2));
-  EXPECT_TRUE(unmarked(16, 5, 0));
+  EXPECT_TRUE(markers_shown(0, 6, 2));
+  EXPECT_TRUE(markers_clear(16, 5, 0));
   EXPECT_EQ(core::input.grid_mask, -8) << "the grid follows Line";
 
   restart();
@@ -218,8 +209,8 @@ TEST_F(DispatchTest, APanelPressIsActedOnOnceHoweverLongItIsHeld) {
   run_program(stroke + "move 140 35\ndown left\nwait 400\nup left\nwait 40");
   EXPECT_EQ(restores(), 1u);
   EXPECT_EQ(canvas_count(1), 0) << "the stroke was undone";
-  EXPECT_TRUE(unmarked(16, 5, 3)) << "Undo only flashes";
-  EXPECT_TRUE(highlighted(0, 6, 3)) << "Draw stays highlighted";
+  EXPECT_TRUE(markers_clear(16, 5, 3)) << "Undo only flashes";
+  EXPECT_TRUE(markers_shown(0, 6, 3)) << "Draw stays highlighted";
 }
 
 TEST_F(DispatchTest, APanelPressLastsUntilTheOpKeyIsLetGoToo) {

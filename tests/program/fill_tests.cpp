@@ -1,8 +1,8 @@
 // Fill: one flood of the palette selection per press, inside the canvas.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <set>
 #include <string>
@@ -15,25 +15,9 @@
 #include "platform/firmware.h"
 #include "platform/pens.h"
 #include "program/program_fixture.h"
+#include "program/script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
-    return c.param.name;
-  }
-};
-
-std::string xy(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string press(core::PanelId panel, int n) {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
-}
 
 constexpr int UNDO = 3;
 constexpr int POLYS = 11;
@@ -45,9 +29,6 @@ constexpr uint16_t DEFINE_PATTERN = 0x12;
 
 constexpr int CANVAS_PIXELS = 288 * 208;
 
-std::string colour_4() {
-  return "click 312 107\nwait 60\n";
-}
 std::string fill_tool() {
   return press(core::PANEL_MAIN, FILL);
 }

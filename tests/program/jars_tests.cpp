@@ -11,25 +11,9 @@
 #include "paint/jars.h"
 #include "paint/polys.h"
 #include "program/program_fixture.h"
+#include "program/script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
-    return c.param.name;
-  }
-};
-
-std::string xy(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string press(core::PanelId panel, int n) {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
-}
 
 // Main-panel buttons.
 constexpr int DRAW = 1;
@@ -53,41 +37,22 @@ std::string pick_up(int j) {
 
 // The op key held with the pointer over a Jar fills it; the jar keys, if given, around it.
 std::string fill_jar(int j, const std::string& jar_key = "") {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[JAR_BUTTON[j] - 1];
-  std::string s = "move " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
+  std::string s = "move " + button_middle(core::PANEL_MAIN, JAR_BUTTON[j]) + "\n";
   if (!jar_key.empty()) s += "keydown " + jar_key + "\n";
   s += "keydown op\nwait 300\nkeyup op\nwait 60\n";
   if (!jar_key.empty()) s += "keyup " + jar_key + "\nwait 60\n";
   return s;
 }
 
-std::string colour_4() {
-  return "click 312 107\nwait 60\n";
-}
-std::string colour_2() {
-  return "click 312 92\nwait 60\n";
-}
-
 class JarsTest : public ProgramTest {
  protected:
-  bool marker(const core::ButtonDef& b, int column) const {
-    return count_pixels(column * 8, b.row * 10, column * 8 + 7, b.row * 10 + 9, 14) > 0;
-  }
-  bool marked(int n) const {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[n - 1];
-    return marker(b, b.column) && marker(b, b.column + b.width + 1);
-  }
-  bool unmarked(int n) const {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[core::PANEL_MAIN].buttons[n - 1];
-    return !marker(b, b.column) && !marker(b, b.column + b.width + 1);
-  }
   // Only this main-panel button carries the markers.
   void expect_only_marked(int n) const {
     for (int b = 1; b <= 20; ++b) {
       if (b == n) {
-        EXPECT_TRUE(marked(b)) << "button " << b;
+        EXPECT_TRUE(marked(core::PANEL_MAIN, b)) << "button " << b;
       } else {
-        EXPECT_TRUE(unmarked(b)) << "button " << b;
+        EXPECT_TRUE(unmarked(core::PANEL_MAIN, b)) << "button " << b;
       }
     }
   }
@@ -241,14 +206,9 @@ TEST_F(JarsTest, PickedUpPolysJarShowsOnTheNextPolysPanel) {
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
               pick_up(0) + main_button(POLYS));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
-  const core::ButtonDef* b = core::PANEL_DIRECTORY[core::PANEL_POLYS].buttons;
-  auto polys_marked = [&](int n) {
-    const core::ButtonDef& d = b[n - 1];
-    return marker(d, d.column) && marker(d, d.column + d.width + 1);
-  };
-  EXPECT_TRUE(polys_marked(POLYS_CIRCLE));
-  EXPECT_TRUE(polys_marked(POLYS_FILLED));
-  EXPECT_FALSE(polys_marked(1));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_CIRCLE));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED));
+  EXPECT_FALSE(marked(core::PANEL_POLYS, 1));
 }
 
 }  // namespace

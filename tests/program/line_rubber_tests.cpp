@@ -11,43 +11,13 @@
 #include "colour/whizzo.h"
 #include "core/panels.h"
 #include "program/program_fixture.h"
+#include "program/script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
-    return c.param.name;
-  }
-};
-
-using Pixel = std::pair<int, int>;
-
-std::string xy(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-// Clicks the middle of button n of a panel.
-std::string press(core::PanelId panel, int n) {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
-}
 
 constexpr int LINE = 6;
 constexpr int RUBBER = 7;
 constexpr int FILL = 12;
-
-std::string press_at(int x, int y) {
-  return "move " + xy(x, y) + "\ndown left\nwait 60\n";
-}
-// Moves with the button held and stays long enough for the tool's loop to see the place.
-std::string hold_at(int x, int y) {
-  return "move " + xy(x, y) + "\nwait 120\n";
-}
-std::string release() {
-  return "up left\nwait 120\n";
-}
 
 // The pixels of horizontal and vertical segments, ends included.
 std::set<Pixel> segment_pixels(const std::vector<std::pair<Pixel, Pixel>>& segments) {
@@ -60,17 +30,7 @@ std::set<Pixel> segment_pixels(const std::vector<std::pair<Pixel, Pixel>>& segme
   return out;
 }
 
-class LineRubberTest : public ProgramTest {
- protected:
-  // Every canvas pixel that is not colour 0.
-  std::set<Pixel> painted() const {
-    std::set<Pixel> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x)
-        if (pixel(x, y) != 0) out.insert({x, y});
-    return out;
-  }
-};
+using LineRubberTest = ProgramTest;
 
 struct LineCase {
   const char* name;

@@ -7,26 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "colour/palette.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
+#include "script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct ByName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& p) const {
-    return p.param.name;
-  }
-};
 
 // Main panel Help and Undo; the Yes/No panel's two buttons.
 constexpr const char* CLICK_HELP = "click 204 5\n";
@@ -47,18 +38,11 @@ class MessagesTest : public ProgramTest {
                                                      const std::function<void()>& setup) {
     script(steps);
     const auto halt = run([&] {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      show_start_screen();
       setup();
       for (;;) core::main_loop_pass();
     });
-    // The pointer off the screen, so the pixels show the picture alone.
-    draw_reference([] {
-      if (paint::pointer.pointer_drawn) paint::draw_pointer();
-    });
+    erase_pointer();
     return halt;
   }
 
@@ -174,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldPressCase{"PressedAgain", "up left\nwait 100\ndown left\n", true},
                       HeldPressCase{"ReleasedAgain", "up left\nwait 100\ndown left\nup left\n",
                                     false}),
-    ByName());
+    CaseName());
 
 // Each way of dismissing the page, and what the dismissing press or key would have done had
 // it been passed on (painted at 100,100, or opened the Quit panel).
@@ -201,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"KeyOfAMainPanelButton", "type q\n"},
                       DismissCase{"LowerCaseToolKey", "type l\n"},
                       DismissCase{"OpKey", "move 100 100\nkeydown op\nkeyup op\n"}),
-    ByName());
+    CaseName());
 
 TEST_F(MessagesTest, UndoAfterAPageDoesNothing) {
   // The child's picture, then a stroke whose Undo the page must forget.
@@ -355,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PressOnPaletteBar", "click 300 120\n", 0, 0},
         AnswerCase{"PressBesideYes", "click 164 5\n", 0, 0},
         AnswerCase{"PressOnPanelRowAbove", "click 136 15\n", 0, 0}),
-    ByName());
+    CaseName());
 
 // Centred on the 40 columns: column 20 - length / 2, rounded down.
 struct QuestionCase {

@@ -25,11 +25,7 @@ class PaletteTest : public ProgramTest {
   void start(const std::function<void()>& body) {
     script("wait 60000\n");
     auto halt = run([&] {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      show_start_screen();
       body();
     });
     ASSERT_FALSE(halt.has_value());

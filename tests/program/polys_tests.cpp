@@ -13,27 +13,9 @@
 #include "core/panels.h"
 #include "paint/polys.h"
 #include "program/program_fixture.h"
+#include "program/script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& c) const {
-    return c.param.name;
-  }
-};
-
-using Pixel = std::pair<int, int>;
-
-std::string xy(int x, int y) {
-  return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string press(core::PanelId panel, int n) {
-  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-  return "click " + xy((b.column * 2 + b.width + 2) * 4, b.row * 10 + 5) + "\n";
-}
 
 constexpr int MAIN_POLYS = 11;
 constexpr int SQUARE = 1;
@@ -44,18 +26,6 @@ constexpr int CIRCLE = 5;
 
 std::string polys_with(int shape) {
   return press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, shape);
-}
-std::string press_at(int x, int y) {
-  return "move " + xy(x, y) + "\ndown left\nwait 60\n";
-}
-std::string hold_at(int x, int y) {
-  return "move " + xy(x, y) + "\nwait 120\n";
-}
-std::string release() {
-  return "up left\nwait 120\n";
-}
-std::string drag(int x0, int y0, int x1, int y1) {
-  return press_at(x0, y0) + hold_at(x1, y1) + release();
 }
 
 std::set<Pixel> box_outline(int x0, int y0, int x1, int y1) {
@@ -87,13 +57,6 @@ std::array<uint8_t, 4> pattern_row(colour::ColourCode code, int row) {
 
 class PolysTest : public ProgramTest {
  protected:
-  std::set<Pixel> painted() const {
-    std::set<Pixel> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x)
-        if (pixel(x, y) != 0) out.insert({x, y});
-    return out;
-  }
   std::array<uint8_t, 4> run_at(int x, int y) const {
     return {pixel(x, y), pixel(x + 1, y), pixel(x + 2, y), pixel(x + 3, y)};
   }
@@ -105,18 +68,6 @@ class PolysTest : public ProgramTest {
       seen.insert(run_at(x, y + r));
     }
     EXPECT_EQ(seen, want) << "block at " << x << "," << y;
-  }
-  bool marked(core::PanelId panel, int n) const {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-    const int right = b.column + b.width + 1;
-    return count_pixels(b.column * 8, b.row * 10, b.column * 8 + 7, b.row * 10 + 9, 14) > 0 &&
-           count_pixels(right * 8, b.row * 10, right * 8 + 7, b.row * 10 + 9, 14) > 0;
-  }
-  bool unmarked(core::PanelId panel, int n) const {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-    const int right = b.column + b.width + 1;
-    return count_pixels(b.column * 8, b.row * 10, b.column * 8 + 7, b.row * 10 + 9, 14) == 0 &&
-           count_pixels(right * 8, b.row * 10, right * 8 + 7, b.row * 10 + 9, 14) == 0;
   }
 };
 

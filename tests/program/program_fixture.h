@@ -6,13 +6,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/panels.h"
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+
+// A screen place (x, y).
+using Pixel = std::pair<int, int>;
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -36,6 +42,13 @@ class ProgramTest : public ::testing::Test {
 
   // Queues the script and runs the whole program (start-up, main loop) until it ends.
   machine::MachineHalt run_program(std::string_view script);
+
+  // What start-up puts on the screen (pointer, main panel, palette bar), with no main loop;
+  // call inside run() or call().
+  static void show_start_screen();
+  // Takes the pointer off the screen if a run stopped between its drawing and erasing, so the
+  // pixels show the picture alone.
+  void erase_pointer();
 
   // Queues more script steps for a later run.
   void script(std::string_view text) { host_.add_script(text); }
@@ -69,6 +82,24 @@ class ProgramTest : public ::testing::Test {
   bool cell_has(int column, int row, uint8_t index) const {
     return count_pixels(column * 8, row * 10, column * 8 + 7, row * 10 + 9, index) > 0;
   }
+
+  // Every canvas pixel that is not colour 0.
+  std::set<Pixel> painted() const;
+
+  // The marker cells either side of a button's label: both show the label colour, or neither.
+  bool markers_shown(int column, int width, int row) const {
+    return cell_has(column, row, core::LABEL_COLOUR) &&
+           cell_has(column + width + 1, row, core::LABEL_COLOUR);
+  }
+  bool markers_clear(int column, int width, int row) const {
+    return !cell_has(column, row, core::LABEL_COLOUR) &&
+           !cell_has(column + width + 1, row, core::LABEL_COLOUR);
+  }
+  // The same for button n (from 1) of a panel.
+  bool marked(core::PanelId panel, int n) const;
+  bool unmarked(core::PanelId panel, int n) const;
+  // Both markers shown (true) or both gone (false); a half-marked button fails the test.
+  bool marked_whole(core::PanelId panel, int n) const;
 
   machine::Machine& machine() { return *machine_; }
   headless::HeadlessHost& host() { return host_; }

@@ -10,19 +10,11 @@
 #include "core/main_loop.h"
 #include "core/panels.h"
 #include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
+#include "script_steps.h"
 
 namespace {
-
-// Names each case of a table after its name field.
-struct ByName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& p) const {
-    return p.param.name;
-  }
-};
 
 constexpr const char* CLICK_QUIT = "click 204 15\n";  // main panel
 constexpr const char* CLICK_UNDO = "click 140 35\n";  // main panel
@@ -46,17 +38,11 @@ class QuitPanelTest : public ProgramTest {
   machine::MachineHalt run_with_picture(const std::string& steps) {
     script(steps);
     const auto halt = run([] {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      show_start_screen();
       paint_picture();
       for (;;) core::main_loop_pass();
     });
-    machine().set_halt_when_host_stops(false);
-    if (paint::pointer.pointer_drawn) paint::draw_pointer();
-    machine().set_halt_when_host_stops(true);
+    erase_pointer();
     return halt.value_or(machine::MachineHalt{});
   }
 
@@ -115,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitCancelTest,
                                            CancelCase{"PressOnCanvasEdge", "click 150 42\n"},
                                            CancelCase{"PressOnPaletteBar", "click 300 120\n"},
                                            CancelCase{"DragOnCanvas", "drag 120 150 200 220\n"}),
-                         ByName());
+                         CaseName());
 
 // A press or key that is no button leaves the Quit panel up and waiting.
 class QuitStaysTest : public QuitPanelTest, public ::testing::WithParamInterface<CancelCase> {};
@@ -136,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"PressAboveTextRows", "click 84 41\n"},
                       CancelCase{"OtherKey", "type x\n"}, CancelCase{"Escape", "type \\e\n"},
                       CancelCase{"OpPressOnWipe", "move 84 25\nkeydown op\nwait 60\nkeyup op\n"}),
-    ByName());
+    CaseName());
 
 class QuitWipeTest : public QuitPanelTest, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -152,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitWipeTest,
                          ::testing::Values(CancelCase{"WipeButton", CLICK_WIPE},
                                            CancelCase{"KeyUpperW", "type W\n"},
                                            CancelCase{"KeyLowerW", "type w\n"}),
-                         ByName());
+                         CaseName());
 
 TEST_F(QuitPanelTest, UndoAfterWipeBringsThePictureBack) {
   run_with_picture(std::string(CLICK_QUIT) + CLICK_WIPE + CLICK_UNDO + "wait 200\n");
@@ -182,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"KeyUpperHThenKey", "type H\nwait 60\ntype c\n"},
                       CancelCase{"KeyLowerHThenRightButton",
                                  "type h\nwait 60\nmove 150 200\ndown right\nup right\n"}),
-    ByName());
+    CaseName());
 
 TEST_F(QuitPanelTest, HelpPageShowsOverTheQuitPanel) {
   run_with_picture(std::string(CLICK_QUIT) + CLICK_QUIT_HELP + "wait 200\n");
@@ -213,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitExitTest,
                          ::testing::Values(CancelCase{"ExitButton", CLICK_EXIT},
                                            CancelCase{"KeyUpperE", "type E\n"},
                                            CancelCase{"KeyLowerE", "type e\n"}),
-                         ByName());
+                         CaseName());
 
 TEST_F(QuitPanelTest, HelpThenQuitThenExitEndToEnd) {
   const auto halt = run_program(std::string(CLICK_HELP) + "click 150 200\n" + CLICK_QUIT +
