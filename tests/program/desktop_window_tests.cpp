@@ -152,6 +152,9 @@ std::optional<WindowShot> parse_xwd(const std::string& data) {
 class DesktopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef DAUBSTER_HAVE_SDL
+    GTEST_SKIP() << "daubster was built without the desktop window (DAUBSTER_SDL=OFF)";
+#endif
     bin_ = test_support::daubster_bin();
     ASSERT_FALSE(bin_.empty()) << "no daubster executable (DAUBSTER_BIN)";
     for (const char* tool : {"xdotool", "xwd"})
@@ -257,7 +260,7 @@ bool unmarked(const WindowShot& shot, int column, int width, int row) {
 }
 
 TEST_F(DesktopWindow, ClickOnLineMovesTheHighlightAndSigtermEndsTheRun) {
-  start_daubster({});
+  ASSERT_NO_FATAL_FAILURE(start_daubster({}));
   // 1024 x 768 fits the 320 x 250 screen three times.
   EXPECT_EQ(last_shot_.width, 960);
   EXPECT_EQ(last_shot_.height, 750);
@@ -276,7 +279,7 @@ TEST_F(DesktopWindow, ClickOnLineMovesTheHighlightAndSigtermEndsTheRun) {
 }
 
 TEST_F(DesktopWindow, FixedScaleDragUndoByEscapeAndTypedFirstLetter) {
-  start_daubster({"--scale", "2"});
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
   EXPECT_EQ(last_shot_.width, 640);
   EXPECT_EQ(last_shot_.height, 500);
 
