@@ -209,6 +209,26 @@ TEST_F(BrushTest, SprayFootprintsStayWithinTheLargestOffset) {
   }
 }
 
+TEST_F(BrushTest, AirbrushDabsTakeTheVerticalOffsetFirst) {
+  // Replays the generator from the start-up seed, dab by dab, to where the stroke left it:
+  // every dab is (x + second offset, y + first offset), four to a poll.
+  use_brush(paint::SHAPE_AIRBRUSH, paint::SIZE_VAST);
+  hold_brush_at(100, 150, 200);
+  const uint16_t end_seed = paint::brush.random_seed;
+  paint::brush.random_seed = 12345;
+  Points expected;
+  int dabs = 0;
+  while (paint::brush.random_seed != end_seed) {
+    const int oy = paint::spray_offset();
+    const int ox = paint::spray_offset();
+    expected.insert({100 + ox, 150 + oy});
+    ASSERT_LT(++dabs, 100000) << "the stroke's seed is not on the spray's sequence";
+  }
+  EXPECT_GE(dabs, 8);
+  EXPECT_EQ(dabs % 4, 0);
+  EXPECT_EQ(painted(), expected);
+}
+
 TEST_F(BrushTest, HeldAirbrushKeepsFillingIn) {
   use_brush(paint::SHAPE_AIRBRUSH, paint::SIZE_VAST);
   hold_brush_at(100, 150, 40);

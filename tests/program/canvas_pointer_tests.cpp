@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,60 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, PointerTest, testing::ValuesIn(CASES),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// The spray pointers' exact places around (100, 150): the listed step tables times
+// k = h / 2 + 1. The shape on a blank canvas shows in colour 14.
+class SprayPointerTest : public ProgramTest {
+ protected:
+  std::set<Pixel> pointer_over_blank_canvas(uint8_t shape, uint8_t size) {
+    script("wait 60000\n");
+    auto halt = run([&] {
+      show_start_screen();
+      core::tools.current_tool = core::TOOL_BRUSH;
+      paint::brush.brush_shape = shape;
+      paint::brush.brush_size = size;
+      paint::set_brush_size();
+      core::panels.over_canvas = 1;
+      core::panels.over_panel = 0;
+      core::panels.over_palette = 0;
+      core::input.canvas_x = 100;
+      core::input.canvas_y = 150;
+      paint::draw_pointer();
+    });
+    EXPECT_FALSE(halt.has_value());
+    return painted();
+  }
+};
+
+constexpr std::array<int, 10> LISTED_DX{1, 2, 0, -2, -1, 0, -2, 1, -1, 1};
+constexpr std::array<int, 10> LISTED_DY{1, -1, -1, -2, 2, 0, 0, -3, -3, 3};
+
+TEST_F(SprayPointerTest, AirbrushDotsAndStippleLineEndsFollowTheStepTables) {
+  for (const auto& [size, k] : {std::pair{paint::SIZE_TINY, 1}, std::pair{paint::SIZE_MEDIUM, 2},
+                                std::pair{paint::SIZE_LARGE, 3}, std::pair{paint::SIZE_VAST, 6}}) {
+    SCOPED_TRACE(testing::Message() << "size " << int{size} << " k " << k);
+    std::set<Pixel> dots;
+    for (std::size_t i = 0; i < 10; ++i)
+      dots.insert({100 + LISTED_DX[i] * k, 150 + LISTED_DY[i] * k});
+    restart();
+    EXPECT_EQ(pointer_over_blank_canvas(paint::SHAPE_AIRBRUSH, size), dots);
+
+    // Stipple: lines to the first five steps only; the point, drawn five times, shows.
+    restart();
+    const std::set<Pixel> lines = pointer_over_blank_canvas(paint::SHAPE_STIPPLE, size);
+    EXPECT_TRUE(lines.count({100, 150}));
+    int x0 = 100, x1 = 100, y0 = 150, y1 = 150;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const Pixel end{100 + LISTED_DX[i] * k, 150 + LISTED_DY[i] * k};
+      EXPECT_TRUE(lines.count(end)) << "end " << i;
+      x0 = std::min(x0, end.first), x1 = std::max(x1, end.first);
+      y0 = std::min(y0, end.second), y1 = std::max(y1, end.second);
+    }
+    for (const auto& [x, y] : lines) {
+      EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1) << x << "," << y;
+    }
+  }
+}
 
 TEST(PointerGlyphs, BytesAsListed) {
   const std::array<uint8_t, 47> expected{
