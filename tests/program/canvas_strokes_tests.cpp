@@ -87,6 +87,20 @@ TEST_F(CanvasTest, DrawStrokeIsOneUnbrokenLine) {
   EXPECT_EQ(reached, painted.size());
 }
 
+TEST_F(CanvasTest, DrawWithAPatternCodeUsesThePatternPen) {
+  // Pattern 16 from cell (0, 8): a checkerboard of 14 and 10, so a straight line alternates.
+  run_program("click 297 197\nwait 60\ndrag 40 100 140 100 4\nwait 100\n");
+  ASSERT_EQ(colour::palette.palette_selection, 16);
+  EXPECT_EQ(blank_canvas_pixels(), CANVAS_PIXELS - 101);
+  for (int x = 40; x <= 140; ++x) {
+    const uint8_t here = pixel(x, 100);
+    EXPECT_TRUE(here == 10 || here == 14) << x;
+    if (x < 140) {
+      EXPECT_NE(here, pixel(x + 1, 100)) << x;
+    }
+  }
+}
+
 TEST_F(CanvasTest, UndoRightAfterStartUpChangesNothing) {
   run_program(UNDO_BUTTON);
   EXPECT_EQ(blank_canvas_pixels(), CANVAS_PIXELS);
