@@ -18,11 +18,14 @@
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "machine/firmware_functions.h"
+#include "machine/machine.h"
 #include "paint/area.h"
 #include "paint/brush.h"
 #include "paint/pointer.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
+#include "script_steps.h"
 #include "typing/typing.h"
 
 namespace {
@@ -260,6 +263,65 @@ TEST_F(SprayPointerTest, AirbrushDotsAndStippleLineEndsFollowTheStepTables) {
     }
   }
 }
+
+// Each drawing call waits for the display once after drawing; the Vast Round, Airbrush and
+// Stipple shapes wait once more before drawing, in the erasing call too. Started right after
+// a wait, with the display still at its mark, a wait costs exactly one read of the scan.
+struct WaitCase {
+  const char* name;
+  uint8_t tool, shape, size;
+  int extra_waits;
+};
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PointerWaits : public ProgramTest, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(PointerWaits, OneWaitAfterDrawingAndTheListedShapesOneBefore) {
+  const WaitCase& c = GetParam();
+  script("wait 60000\n");
+  uint64_t drawing_reads = 0, erasing_reads = 0;
+  auto halt = run([&] {
+    show_start_screen();
+    core::tools.current_tool = c.tool;
+    paint::brush.brush_shape = c.shape;
+    paint::brush.brush_size = c.size;
+    paint::set_brush_size();
+    core::panels.over_canvas = 1;
+    core::panels.over_panel = 0;
+    core::panels.over_palette = 0;
+    core::input.canvas_x = 100;
+    core::input.canvas_y = 150;
+    auto reads = [&] {
+      return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS,
+                                         machine::graphics_functions::READ_SCAN_POSITION);
+    };
+    paint::wait_for_scan();
+    const uint64_t start = reads();
+    paint::draw_pointer();
+    drawing_reads = reads() - start;
+    paint::draw_pointer();
+    erasing_reads = reads() - start - drawing_reads;
+  });
+  ASSERT_FALSE(halt.has_value());
+  EXPECT_EQ(drawing_reads, static_cast<uint64_t>(1 + c.extra_waits));
+  EXPECT_EQ(erasing_reads, static_cast<uint64_t>(c.extra_waits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PointerWaits,
+    testing::Values(
+        WaitCase{"medium_round", core::TOOL_BRUSH, paint::SHAPE_ROUND, paint::SIZE_MEDIUM, 0},
+        WaitCase{"large_round", core::TOOL_BRUSH, paint::SHAPE_ROUND, paint::SIZE_LARGE, 0},
+        WaitCase{"vast_round", core::TOOL_BRUSH, paint::SHAPE_ROUND, paint::SIZE_VAST, 1},
+        WaitCase{"vast_block", core::TOOL_BRUSH, paint::SHAPE_BLOCK, paint::SIZE_VAST, 0},
+        WaitCase{"tiny_airbrush", core::TOOL_BRUSH, paint::SHAPE_AIRBRUSH, paint::SIZE_TINY, 1},
+        WaitCase{"medium_stipple", core::TOOL_BRUSH, paint::SHAPE_STIPPLE, paint::SIZE_MEDIUM, 1},
+        WaitCase{"draw_cross", core::TOOL_DRAW, paint::SHAPE_AIRBRUSH, paint::SIZE_VAST, 0},
+        WaitCase{"rubber", core::TOOL_RUBBER, paint::SHAPE_ROUND, paint::SIZE_VAST, 0},
+        WaitCase{"fill_drip", core::TOOL_FILL, paint::SHAPE_STIPPLE, paint::SIZE_VAST, 0}),
+    CaseName());
 
 TEST(PointerGlyphs, BytesAsListed) {
   const std::array<uint8_t, 47> expected{
