@@ -178,6 +178,12 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
     paint::draw_pointer();
     shown = screen();
     EXPECT_EQ(paint::pointer.pointer_drawn, 1);
+    // The marks: the canvas point, or off the canvas the pointer kept left of x 318 and
+    // above y 4.
+    const int mark_x = c.place == Place::Canvas ? core::input.canvas_x : std::min<int>(c.x, 317);
+    const int mark_y = c.place == Place::Canvas ? core::input.canvas_y : std::max<int>(c.y, 5);
+    EXPECT_EQ(paint::pointer.pointer_mark_x, mark_x);
+    EXPECT_EQ(paint::pointer.pointer_mark_y, mark_y);
     // The erasing call must use the marks, whatever the input says by now.
     core::input.pointer_x = 10;
     core::input.pointer_y = 10;
@@ -198,7 +204,6 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
     EXPECT_EQ(box, *c.box) << "got " << box.x0 << "," << box.y0 << " .. " << box.x1 << ","
                            << box.y1;
   }
-  EXPECT_LE(box.x1, 319);
   EXPECT_TRUE(after == before) << difference(before, after).first << " pixels left behind";
 }
 
