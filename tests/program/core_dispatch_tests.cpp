@@ -228,10 +228,21 @@ TEST_F(DispatchTest, APanelPressLastsUntilTheOpKeyIsLetGoToo) {
 TEST_F(DispatchTest, AModalPanelAnsweredBringsTheMainPanelBack) {
   run_program("wait 40");
   const std::vector<uint8_t> before = panel_pixels();
-  restart();
-  run_program("type q\nwait 40\ntype c\nwait 40");  // Quit, then Cancel
-  EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
-  EXPECT_EQ(panel_pixels(), before);
+  // Each leaves its button's markers behind unless the main panel is drawn afresh.
+  const char* const ways[] = {
+      "type q\nwait 40\ntype c\nwait 40",               // Quit, then Cancel
+      "click 204 15\nwait 40\nclick 150 200\nwait 40",  // Quit, then a press off the panel
+      "type h\nwait 40\ntype x\nwait 40",               // Help, dismissed by a key
+      "click 204 5\nwait 40\nclick 100 100\nwait 40",   // Help, dismissed by a press
+  };
+  for (const char* steps : ways) {
+    restart();
+    run_program(steps);
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
+    EXPECT_EQ(panel_pixels(), before);
+    EXPECT_EQ(tools.current_tool, core::TOOL_DRAW);
+  }
 }
 
 TEST_F(DispatchTest, APressOnTheCanvasPaintsOnlyTheCanvas) {

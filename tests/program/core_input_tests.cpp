@@ -1,5 +1,7 @@
 // Input polling: the canvas point and its grid, the Op button rule, keys and key states.
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/input.h"
@@ -106,6 +108,33 @@ TEST_F(InputTest, KeyStateBitsConsultedByTheProgram) {
   EXPECT_EQ(core::KEY_STATE_BITS[1].mask, 0x10);
   EXPECT_EQ(core::KEY_STATE_BITS[2].byte_offset, 3);
   EXPECT_EQ(core::KEY_STATE_BITS[2].mask, 0x20);
+  // The entries nobody consults are kept as listed too, in their order.
+  const std::pair<int, int> rest[] = {{10, 0x04}, {9, 0x80}, {10, 0x01}, {10, 0x02}, {9, 0x08},
+                                      {9, 0x10},  {9, 0x20}, {8, 0x80},  {9, 0x01},  {9, 0x02}};
+  ASSERT_EQ(core::KEY_STATE_BITS.size(), 13u);
+  for (std::size_t i = 0; i < std::size(rest); ++i) {
+    EXPECT_EQ(core::KEY_STATE_BITS[i + 3].byte_offset, rest[i].first) << "entry " << i + 3;
+    EXPECT_EQ(core::KEY_STATE_BITS[i + 3].mask, rest[i].second) << "entry " << i + 3;
+  }
+}
+
+TEST_F(InputTest, OnePollMakesOneKeyReadOnePositionReadAndOneButtonRead) {
+  for (uint8_t option : {uint8_t{0}, uint8_t{1}}) {
+    restart();
+    start_program();
+    core::input.op_button_option = option;
+    auto& counts = machine().counts();
+    call([&] {
+      counts.clear();
+      core::poll_input();
+    });
+    SCOPED_TRACE(testing::Message() << "option " << int(option));
+    EXPECT_EQ(counts.dos(6), 1u) << "one direct console read";
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 6), 1u) << "one position read";
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 3), 1u) << "one button read";
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, 3), 0u)
+        << "the key state table is fetched once at start-up, not per poll";
+  }
 }
 
 TEST_F(InputTest, KeyStateHeldReadsTheFirmwareTable) {

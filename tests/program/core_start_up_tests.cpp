@@ -74,6 +74,36 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   EXPECT_EQ(platform::firmware_state.blocks.marker, markers);
   EXPECT_NE(core::input.key_state_table.segment, 0) << "the key state table was fetched";
   EXPECT_EQ(paint::canvas.snapshot_valid, 1) << "the first snapshot was taken";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 4), 1u) << "set_pointer_limits once";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, 3), 1u) << "key state table once";
+
+  // The clip rectangle is the canvas: with clipping on, drawing lands there and nowhere else.
+  call([] { platform::clip_on(); });
+  const machine::PixelArea area = machine().graphics().drawable_area();
+  call([] { platform::clip_off(); });
+  EXPECT_EQ(area.x0, 0);
+  EXPECT_EQ(area.y0, 42);
+  EXPECT_EQ(area.x1, 287);
+  EXPECT_EQ(area.y1, 249);
+}
+
+TEST_F(ProgramTest, ClearPanelAreaStopsJustBelowTheCanvas) {
+  start_program();
+  call([] {
+    platform::fill_box(0, 0, 319, 249, 3);
+    core::clear_panel_area();
+  });
+  EXPECT_EQ(count_pixels(0, 0, 319, 41, core::PANEL_COLOUR), 320 * 42);
+  EXPECT_EQ(count_pixels(0, 42, 319, 249, 3), 320 * 208) << "the canvas row 42 was touched";
+}
+
+TEST_F(ProgramTest, DelayCountsItsUnitsAndZeroReturnsAtOnce) {
+  start_program();
+  const uint64_t start = host().now_us();
+  call([] { core::delay(0); });
+  EXPECT_EQ(host().now_us(), start);
+  call([] { core::delay(5); });
+  EXPECT_EQ(host().now_us() - start, 5 * machine::DELAY_UNIT_US);
 }
 
 TEST_F(ProgramTest, CloseDisplayPutsTheScreenColourBackAndResetsTheConsole) {
