@@ -69,6 +69,48 @@ TEST_F(JarsTest, JarFourRightAfterStartMakesFillWithPattern32) {
   EXPECT_GT(count_pixels(290, 43, 318, 67, 10), 0);
 }
 
+struct StartJar {
+  const char* name;
+  int jar;
+  uint8_t tool;
+  uint16_t selection;
+  uint8_t shape, size, half;
+  uint16_t divisor;
+};
+void PrintTo(const StartJar& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class JarsAtStart : public JarsTest, public ::testing::WithParamInterface<StartJar> {};
+
+TEST_P(JarsAtStart, PickUpGivesTheStartingMethod) {
+  // Colour 4 first, so every Jar's own colour shows in the selection.
+  const StartJar& c = GetParam();
+  run_program(colour_4() + pick_up(c.jar));
+  EXPECT_EQ(core::tools.current_tool, c.tool);
+  EXPECT_EQ(colour::palette.palette_selection, c.selection);
+  EXPECT_EQ(paint::brush.brush_shape, c.shape);
+  EXPECT_EQ(paint::brush.brush_size, c.size);
+  EXPECT_EQ(paint::brush.brush_half_x, c.half);
+  EXPECT_EQ(paint::brush.spray_divisor, c.divisor);
+  EXPECT_EQ(paint::polys.poly_shape, paint::POLY_OBLONG);
+  EXPECT_EQ(paint::polys.poly_filled, 0);
+  expect_only_marked(c.tool);
+}
+
+// The Fill Jar leaves the brush at its start, Round and Medium.
+INSTANTIATE_TEST_SUITE_P(
+    Jars, JarsAtStart,
+    ::testing::Values(StartJar{"jar_1_stipple_large_colour_1", 0, core::TOOL_BRUSH, 1,
+                               paint::SHAPE_STIPPLE, paint::SIZE_LARGE, 5, 40},
+                      StartJar{"jar_2_block_tiny_colour_13", 1, core::TOOL_BRUSH, 13,
+                               paint::SHAPE_BLOCK, paint::SIZE_TINY, 1, 95},
+                      StartJar{"jar_3_airbrush_vast_pattern_16", 2, core::TOOL_BRUSH, 16,
+                               paint::SHAPE_AIRBRUSH, paint::SIZE_VAST, 10, 20},
+                      StartJar{"jar_4_fill_pattern_32", 3, core::TOOL_FILL, 32, paint::SHAPE_ROUND,
+                               paint::SIZE_MEDIUM, 2, 70}),
+    CaseName());
+
 class JarThreeWays : public JarsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(JarThreeWays, PicksUpAirbrushVastPattern16) {

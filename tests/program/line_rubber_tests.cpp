@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                  press_at(50, 100) + hold_at(150, 100) + "keydown op\n" + release() +
                      "keyup op\nwait 60\n" + press_at(200, 200) + release(),
                  {{{50, 100}, {150, 100}}, {{200, 200}, {200, 200}}}},
+        // With both held, every poll fixes a segment from the last place to the new one, so
+        // each place visited is a corner of the line.
+        LineCase{"both_held_fix_a_segment_every_poll",
+                 press_at(50, 100) + "keydown op\nwait 120\n" + hold_at(100, 100) +
+                     hold_at(100, 150) + hold_at(50, 150) + "keyup op\nwait 120\n" + release(),
+                 {{{50, 100}, {100, 100}}, {{100, 100}, {100, 150}}, {{100, 150}, {50, 150}}}},
         LineCase{"back_to_the_start_is_one_pixel",
                  press_at(80, 120) + hold_at(140, 170) + hold_at(80, 120) + release(),
                  {{{80, 120}, {80, 120}}}},

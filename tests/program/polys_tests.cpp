@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "colour/palette.h"
+#include "colour/whizzo.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
 #include "paint/polys.h"
@@ -161,6 +162,28 @@ TEST_F(PolysTest, CircleReachingPastTheEdgeIsCutOffThere) {
   EXPECT_EQ(pixel(20, 42), 1);
   // The panel rows below the canvas keep their colours.
   EXPECT_EQ(count_pixels(0, 0, 319, 41, 1), 0);
+}
+
+TEST_F(PolysTest, GridPutsCornersCentreAndRadiusOnMultiplesOfEight) {
+  // Snapped from the canvas's lower-left corner: 53 -> 48, 101 -> 98, 133 -> 128, 157 -> 154.
+  colour::whizzo.grid_option = 1;
+  run_program(polys_with(OBLONG) + drag(53, 101, 133, 157));
+  EXPECT_EQ(painted(), box_outline(48, 98, 128, 154));
+
+  // Centre (48, 98); the pointer at x 77 snaps to 72, so the radius is 24.
+  restart();
+  colour::whizzo.grid_option = 1;
+  run_program(polys_with(CIRCLE) + drag(53, 101, 77, 130));
+  const std::set<Pixel> ring = painted();
+  ASSERT_FALSE(ring.empty());
+  int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
+  for (const auto& [x, y] : ring) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  EXPECT_EQ(x0, 24);
+  EXPECT_EQ(x1, 72);
+  EXPECT_EQ(y0, 74);
+  EXPECT_EQ(y1, 122);
 }
 
 TEST_F(PolysTest, OpeningShowsTheShapeAndMakesPolysTheTool) {
