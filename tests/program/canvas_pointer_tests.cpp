@@ -197,6 +197,16 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
 
   const auto [changed, box] = difference(before, shown);
   EXPECT_GT(changed, 0);
+  // Every pointer pixel is the picture exclusive-or 14; on the canvas the Rubber's square
+  // uses 7 and the Fill drip 10.
+  const bool canvas = c.place == Place::Canvas;
+  const uint8_t xor_index = canvas && c.tool == core::TOOL_RUBBER ? 7
+                            : canvas && c.tool == core::TOOL_FILL ? 10
+                                                                  : 14;
+  int wrong = 0;
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (before[i] != shown[i] && shown[i] != (before[i] ^ xor_index)) ++wrong;
+  EXPECT_EQ(wrong, 0) << "pixels not in exclusive-or " << int{xor_index};
   if (c.changed >= 0) {
     EXPECT_EQ(changed, c.changed);
   }
