@@ -7,6 +7,8 @@
 #include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "machine/firmware_functions.h"
+#include "machine/machine.h"
 #include "paint/brush.h"
 #include "paint/jars.h"
 #include "paint/polys.h"
@@ -203,6 +205,25 @@ TEST_F(JarsTest, OpPressFlashEndsUnmarkedWithTheToolStillMarked) {
   EXPECT_EQ(paint::jar_state.jars[3].colour, 1);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
   expect_only_marked(FILL);
+}
+
+TEST_F(JarsTest, FillingFlashesTheJarThreeTimes) {
+  // Each marking or unmarking draws the two marker cells: three flashes are twelve texts.
+  start_program();
+  uint64_t texts = 0;
+  call([&] {
+    auto drawn = [&] {
+      return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS,
+                                         machine::graphics_functions::DRAW_TEXT);
+    };
+    core::panels.button_hit = static_cast<uint8_t>(JAR_BUTTON[2]);
+    const uint64_t start = drawn();
+    paint::fill_jar(2);
+    texts = drawn() - start;
+  });
+  EXPECT_EQ(texts, 12u);
+  EXPECT_EQ(paint::jar_state.jars[2].tool, core::TOOL_DRAW);
+  expect_only_marked(DRAW);
 }
 
 TEST_F(JarsTest, OpPressBesideTheJarsFillsNone) {
