@@ -12,6 +12,8 @@
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "machine/firmware_functions.h"
+#include "machine/machine.h"
 #include "paint/brush.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
@@ -237,6 +239,49 @@ TEST_F(BrushTest, HeldAirbrushKeepsFillingIn) {
   use_brush(paint::SHAPE_AIRBRUSH, paint::SIZE_VAST);
   hold_brush_at(100, 150, 1000);
   EXPECT_GT(painted().size(), short_hold + 20);
+}
+
+TEST_F(BrushTest, StrokesPaintAsFastAsThePointerIsPolledWithoutWaitingForTheDisplay) {
+  // The Vast Round and the spray pointers wait for the display; their strokes must not.
+  struct Case {
+    const char* name;
+    uint8_t shape;
+    bool draw;
+  };
+  for (const Case c :
+       {Case{"draw", paint::SHAPE_ROUND, true}, Case{"vast round", paint::SHAPE_ROUND, false},
+        Case{"vast airbrush", paint::SHAPE_AIRBRUSH, false},
+        Case{"vast stipple", paint::SHAPE_STIPPLE, false}}) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    use_brush(c.shape, paint::SIZE_VAST);
+    script("move 100 150\ndown left\nwait 300\nmove 140 170\nwait 300\nup left\nwait 60000\n");
+    constexpr uint16_t SCAN_READ = machine::graphics_functions::READ_SCAN_POSITION;
+    constexpr uint16_t BUTTON_READ = machine::pointer_functions::READ_BUTTONS;
+    uint64_t reads = 0;
+    uint64_t polls = 0;
+    auto halt = run([&] {
+      show_start_screen();
+      do core::poll_input();
+      while (core::input.press_button == 0);
+      auto& counts = machine().counts();
+      const uint64_t reads_before = counts.firmware(machine::SUBSYSTEM_GRAPHICS, SCAN_READ);
+      const uint64_t polls_before = counts.firmware(machine::SUBSYSTEM_POINTER, BUTTON_READ);
+      platform::clip_on();
+      if (c.draw) {
+        paint::draw_stroke();
+      } else {
+        paint::brush_stroke();
+      }
+      platform::clip_off();
+      reads = counts.firmware(machine::SUBSYSTEM_GRAPHICS, SCAN_READ) - reads_before;
+      polls = counts.firmware(machine::SUBSYSTEM_POINTER, BUTTON_READ) - polls_before;
+    });
+    ASSERT_FALSE(halt.has_value());
+    EXPECT_GT(polls, 10u);
+    EXPECT_EQ(reads, 0u);
+    EXPECT_GT(count_pixels(0, 42, 287, 249, 1), 0);
+  }
 }
 
 TEST_F(BrushTest, UnknownShapePaintsNothingButTheStrokeRuns) {
