@@ -13,6 +13,8 @@ cmake --build build -j "$jobs"
 for t in machine_tests host_tests platform_tests program_tests; do
   "build/$t" --gtest_shuffle --gtest_brief=1
 done
+# The desktop host's tests exist only in a build with the window.
+if [ -x build/sdl_tests ]; then build/sdl_tests --gtest_shuffle --gtest_brief=1; fi
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAUBSTER_SANITIZE=ON \
   -DDAUBSTER_BENCH=OFF
