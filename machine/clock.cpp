@@ -55,6 +55,10 @@ void Machine::busy_delay(uint16_t units) {
     return;
   }
   sleep_for(static_cast<uint64_t>(units) * DELAY_UNIT_US);
+  // The delay is how the program makes a change seen (a flashing button): what was drawn
+  // before it reaches the display before the program draws again, even when the delay is
+  // shorter than a refresh.
+  if (frame_changed()) sleep_until(next_frame_us_);
 }
 
 bool Machine::frame_changed() const {

@@ -185,6 +185,21 @@ TEST_F(ClockTest, BusyDelayTakesItsUnitsAndKeepsShowingFrames) {
   EXPECT_GT(host.pumps, pumps);
 }
 
+TEST_F(ClockTest, BusyDelayShorterThanARefreshStillShowsWhatWasDrawnBeforeIt) {
+  // A flash: on for one unit, off for one unit, each shorter than a refresh period.
+  poll();
+  for (const uint8_t shown : {uint8_t{5}, uint8_t{0}, uint8_t{5}, uint8_t{0}}) {
+    const std::size_t frames_before = host.frames.size();
+    const uint64_t before = host.now;
+    set_pixel(20, 30, shown);
+    m.busy_delay(1);
+    ASSERT_EQ(host.frames.size(), frames_before + 1) << "the change never reached the display";
+    EXPECT_EQ(host.frames.back().indices[static_cast<std::size_t>(249 - 30) * 320 + 20], shown);
+    EXPECT_GE(host.now - before, machine::DELAY_UNIT_US);
+    EXPECT_LE(host.now - before, machine::FRAME_PERIOD_US + machine::DELAY_UNIT_US);
+  }
+}
+
 TEST_F(ClockTest, SleepsStopForInputAndGoOn) {
   // Input due in the middle of a delay is taken at its time, and the delay still ends on time.
   host.at(5'000, [](machine::HostInput& in) { in.buttons = machine::BUTTON_LEFT; });
