@@ -97,6 +97,10 @@ bool SdlHost::pump(machine::HostInput& input) {
   end_flash_if_due();
   if (stop_requested_ || stop_signal_received()) return false;
 
+  if (!press_extended(now)) {
+    pointer_x_ = latest_x_;
+    pointer_y_ = latest_y_;
+  }
   input.pointer_x = pointer_x_;
   input.pointer_y = pointer_y_;
   input.motion_x += motion_x_;
@@ -211,14 +215,27 @@ void SdlHost::track_pointer(int logical_x, int logical_y) {
   if (SDL_GetRelativeMouseMode()) return;  // the machine moves the pointer by motion then
   const int x = std::clamp(logical_x, 0, SCREEN_WIDTH - 1);
   const int y = std::clamp(logical_y, 0, SCREEN_HEIGHT - 1);
-  pointer_x_ = static_cast<int16_t>(x);
-  pointer_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
+  latest_x_ = static_cast<int16_t>(x);
+  latest_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
 }
 
 void SdlHost::press(uint8_t button, bool down) {
   ButtonLatch& latch = button == machine::BUTTON_LEFT ? left_ : right_;
   if (down && !latch.held) latch.pressed_at_us = now_us();
+  if (down) {
+    // Reported where it went down, even if the pointer arrived in the same batch of events.
+    pointer_x_ = latest_x_;
+    pointer_y_ = latest_y_;
+  }
   latch.held = down;
+}
+
+// A button already let go but still reported as held.
+bool SdlHost::press_extended(uint64_t now) const {
+  auto extended = [now](const ButtonLatch& latch) {
+    return !latch.held && latch.pressed_at_us != 0 && now < latch.pressed_at_us + MIN_PRESS_US;
+  };
+  return extended(left_) || extended(right_);
 }
 
 uint8_t SdlHost::reported_buttons() {

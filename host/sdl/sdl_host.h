@@ -37,7 +37,8 @@ class CollectingPrinterSink : public machine::PrinterSink {
 };
 
 // A press shorter than this (a quick tap on a touchpad) is still reported as held for this
-// long, so the program's polls, about 2 ms of machine time apart, cannot miss it.
+// long, and at the point where it went down, so the program's polls, about 2 ms of machine
+// time apart, can neither miss it nor see it where the pointer went next.
 inline constexpr uint64_t MIN_PRESS_US = 30'000;
 
 // How long the bell flashes the window.
@@ -78,6 +79,7 @@ class SdlHost : public machine::Host {
   void track_pointer(int logical_x, int logical_y);
   void press(uint8_t button, bool down);
   uint8_t reported_buttons();
+  bool press_extended(uint64_t now) const;
   void render();
   void end_flash_if_due();
   void toggle_fullscreen();
@@ -95,9 +97,13 @@ class SdlHost : public machine::Host {
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
 
-  // Input gathered from events since the last pump.
+  // Input gathered from events since the last pump. The pointer as reported stays where a
+  // short press happened until its extension ends, so the press is not seen where the
+  // pointer went next; latest_ is where the real pointer is.
   int16_t pointer_x_ = 0;
   int16_t pointer_y_ = 0;
+  int16_t latest_x_ = 0;
+  int16_t latest_y_ = 0;
   int32_t motion_x_ = 0;
   int32_t motion_y_ = 0;
   ButtonLatch left_;

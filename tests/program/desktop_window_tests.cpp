@@ -313,4 +313,70 @@ TEST_F(DesktopWindow, FixedScaleDragUndoByEscapeAndTypedFirstLetter) {
   expect_clean_stop();
 }
 
+TEST_F(DesktopWindow, QuickClicksOnPanelWordsAreNotLost) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  struct Word {
+    const char* name;
+    int x, y;    // a point on the word
+    int column;  // where its left marker goes
+    int row;
+  };
+  // All four are 6 cells wide; a press on one only changes the tool.
+  const Word words[] = {
+      {"Line", 30, 25, 0, 2},
+      {"Fill", 90, 15, 8, 1},
+      {"Rubber", 90, 25, 8, 2},
+      {"Draw", 30, 35, 0, 3},
+  };
+  for (const Word& word : words) {
+    SCOPED_TRACE(word.name);
+    // Button down and up in one go, the pointer already still on the word.
+    move_to(word.x, word.y);
+    tool_output({"xdotool", "mousedown", "1", "mouseup", "1"});
+    move_to(150, 150);
+    EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) {
+      if (!marked(s, word.column, 6, word.row)) return false;
+      for (const Word& other : words)
+        if (&other != &word && !unmarked(s, other.column, 6, other.row)) return false;
+      return true;
+    })) << "the quick click should mark "
+        << word.name << " alone";
+  }
+
+  expect_clean_stop();
+}
+
+TEST_F(DesktopWindow, CtrlHeldOverABaseColourStepsItAndSelectsNothing) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  // Cell (0, 2) of the bar is base colour 12, light red; each step shows the next hardware
+  // colour. The selection pad starts as colour 1, blue.
+  constexpr uint32_t STEPS[] = {0xFF55FF, 0xFFFF55};  // light magenta, yellow
+  constexpr uint32_t PAD_RGB = 0x0000AA;
+  auto cell = [](const WindowShot& s) { return s.screen_pixel(297, 107); };
+  auto pad = [](const WindowShot& s) { return s.screen_pixel(304, 55); };
+  move_to(150, 150);
+  ASSERT_TRUE(wait_for_shot([&](const WindowShot& s) { return cell(s) == 0xFF5555; }))
+      << "colour 12 is light red at first";
+  EXPECT_EQ(pad(last_shot_), PAD_RGB);
+
+  for (const uint32_t next : STEPS) {
+    SCOPED_TRACE(testing::Message() << "step to 0x" << std::hex << next);
+    move_to(297, 107);
+    tool_output({"xdotool", "keydown", "ctrl"});
+    tool_output({"xdotool", "click", "1"});
+    tool_output({"xdotool", "keyup", "ctrl"});
+    move_to(150, 150);
+    EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return cell(s) == next; }))
+        << "one Ctrl press over the cell steps its colour once";
+  }
+  // A selection would have shown on the pad by now; give it a moment all the same.
+  std::this_thread::sleep_for(200ms);
+  const auto settled = shot();
+  ASSERT_TRUE(settled.has_value());
+  EXPECT_EQ(cell(*settled), STEPS[1]);
+  EXPECT_EQ(pad(*settled), PAD_RGB) << "the click with Ctrl held made a selection";
+
+  expect_clean_stop();
+}
+
 }  // namespace
