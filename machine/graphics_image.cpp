@@ -52,6 +52,26 @@ bool read_shape(std::span<const std::byte> buffer, ImageShape& shape) {
          Graphics::image_bytes(shape.width, shape.height) <= buffer.size();
 }
 
+// Visits each image row that lands inside the drawable area when the image's lower-left
+// corner is at (x, y): visit(screen line, the row's first byte in the buffer, the first and
+// last image columns that land inside). The line is the whole screen line, indexed by x +
+// column.
+template <class Visit>
+void for_each_drawable_row(const ImageShape& shape, const PixelArea& area, int x, int y,
+                           uint8_t* video, Visit visit) {
+  const int first = std::max(0, area.x0 - x);
+  const int last = std::min(shape.width - 1, area.x1 - x);
+  if (first > last) return;
+  const int top = y + shape.height - 1;
+  for (int row = 0; row < shape.height; ++row) {
+    const int screen_y = top - row;
+    if (screen_y < area.y0 || screen_y > area.y1) continue;
+    const std::size_t start =
+        IMAGE_HEADER_BYTES + static_cast<std::size_t>(row) * shape.row_bytes();
+    visit(video + static_cast<std::size_t>(screen_y) * SCREEN_WIDTH, start, first, last);
+  }
+}
+
 }  // namespace
 
 std::size_t Graphics::image_bytes(int width, int height) {
@@ -103,60 +123,45 @@ bool Graphics::save_image(std::span<std::byte> buffer, int16_t x0, int16_t y0, i
 void Graphics::restore_image(std::span<std::byte> buffer, int16_t x, int16_t y) {
   ImageShape shape;
   if (!read_shape(buffer, shape)) return;
-  const PixelArea area = drawable_area();
-  const int top = y + shape.height - 1;
-  for (int row = 0; row < shape.height; ++row) {
-    const int screen_y = top - row;
-    if (screen_y < area.y0 || screen_y > area.y1) continue;
-    const std::size_t start =
-        IMAGE_HEADER_BYTES + static_cast<std::size_t>(row) * shape.row_bytes();
-    uint8_t* line = video_.data() + static_cast<std::size_t>(screen_y) * SCREEN_WIDTH;
-    const int first = std::max(0, area.x0 - x);
-    const int last = std::min(shape.width - 1, area.x1 - x);
-    for (int column = first; column <= last;) {
-      if ((column & 3) == 0 && column + 3 <= last) {  // a whole word: exchange four at once
-        std::byte* word = buffer.data() + start + static_cast<std::size_t>(column / 2);
-        uint8_t* screen = line + x + column;
-        const auto low = std::to_integer<uint8_t>(word[0]);
-        const auto high = std::to_integer<uint8_t>(word[1]);
-        word[1] = std::byte(static_cast<uint8_t>((screen[0] & 0x0F) << 4 | (screen[1] & 0x0F)));
-        word[0] = std::byte(static_cast<uint8_t>((screen[2] & 0x0F) << 4 | (screen[3] & 0x0F)));
-        screen[0] = static_cast<uint8_t>(high >> 4);
-        screen[1] = static_cast<uint8_t>(high & 0x0F);
-        screen[2] = static_cast<uint8_t>(low >> 4);
-        screen[3] = static_cast<uint8_t>(low & 0x0F);
-        column += 4;
-        continue;
-      }
-      uint8_t& screen = line[x + column];
-      const uint8_t shown = get_nibble(buffer, start, column);
-      set_nibble(buffer, start, column, static_cast<uint8_t>(screen & 0x0F));
-      screen = shown;
-      ++column;
-    }
-  }
+  for_each_drawable_row(
+      shape, drawable_area(), x, y, video_.data(),
+      [&](uint8_t* line, std::size_t start, int first, int last) {
+        for (int column = first; column <= last;) {
+          if ((column & 3) == 0 && column + 3 <= last) {  // a whole word: exchange four at once
+            std::byte* word = buffer.data() + start + static_cast<std::size_t>(column / 2);
+            uint8_t* screen = line + x + column;
+            const auto low = std::to_integer<uint8_t>(word[0]);
+            const auto high = std::to_integer<uint8_t>(word[1]);
+            word[1] = std::byte(static_cast<uint8_t>((screen[0] & 0x0F) << 4 | (screen[1] & 0x0F)));
+            word[0] = std::byte(static_cast<uint8_t>((screen[2] & 0x0F) << 4 | (screen[3] & 0x0F)));
+            screen[0] = static_cast<uint8_t>(high >> 4);
+            screen[1] = static_cast<uint8_t>(high & 0x0F);
+            screen[2] = static_cast<uint8_t>(low >> 4);
+            screen[3] = static_cast<uint8_t>(low & 0x0F);
+            column += 4;
+            continue;
+          }
+          uint8_t& screen = line[x + column];
+          const uint8_t shown = get_nibble(buffer, start, column);
+          set_nibble(buffer, start, column, static_cast<uint8_t>(screen & 0x0F));
+          screen = shown;
+          ++column;
+        }
+      });
 }
 
 void Graphics::overlay_image(std::span<const std::byte> buffer, int16_t x, int16_t y,
                              uint16_t key) {
   ImageShape shape;
   if (!read_shape(buffer, shape)) return;
-  const PixelArea area = drawable_area();
-  const int top = y + shape.height - 1;
-  for (int row = 0; row < shape.height; ++row) {
-    const int screen_y = top - row;
-    if (screen_y < area.y0 || screen_y > area.y1) continue;
-    const std::size_t start =
-        IMAGE_HEADER_BYTES + static_cast<std::size_t>(row) * shape.row_bytes();
-    uint8_t* line = video_.data() + static_cast<std::size_t>(screen_y) * SCREEN_WIDTH;
-    const int first = std::max(0, area.x0 - x);
-    const int last = std::min(shape.width - 1, area.x1 - x);
-    for (int column = first; column <= last; ++column) {
-      const uint8_t index = get_nibble(buffer, start, column);
-      if (key != COPY_EVERY_PIXEL && index == key) continue;
-      line[x + column] = index;
-    }
-  }
+  for_each_drawable_row(shape, drawable_area(), x, y, video_.data(),
+                        [&](uint8_t* line, std::size_t start, int first, int last) {
+                          for (int column = first; column <= last; ++column) {
+                            const uint8_t index = get_nibble(buffer, start, column);
+                            if (key != COPY_EVERY_PIXEL && index == key) continue;
+                            line[x + column] = index;
+                          }
+                        });
 }
 
 void Graphics::copy_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x, int16_t y,

@@ -58,22 +58,28 @@ void set_line_pen(uint16_t colour) {
   }
 }
 
-void set_fill_pen(uint16_t colour, uint16_t style) {
+namespace {
+
+// Fill and circle pens read their blocks alike: a style, a slot and a colour word.
+using AreaAttributesSetter = void (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
+
+void set_area_pen(AreaAttributesSetter set_attributes, uint16_t colour, uint16_t style) {
   if (is_pattern(colour)) {
     load_pattern(colour);
-    set_fill_attributes(AREA_PATTERN, PATTERN_SLOT, 0, 0, 0);
+    set_attributes(AREA_PATTERN, PATTERN_SLOT, 0, 0, 0);
   } else {
-    set_fill_attributes(style, 0, colour, 0, 0);
+    set_attributes(style, 0, colour, 0, 0);
   }
 }
 
+}  // namespace
+
+void set_fill_pen(uint16_t colour, uint16_t style) {
+  set_area_pen(set_fill_attributes, colour, style);
+}
+
 void set_circle_pen(uint16_t colour, uint16_t style) {
-  if (is_pattern(colour)) {
-    load_pattern(colour);
-    set_circle_attributes(AREA_PATTERN, PATTERN_SLOT, 0, 0, 0);
-  } else {
-    set_circle_attributes(style, 0, colour, 0, 0);
-  }
+  set_area_pen(set_circle_attributes, colour, style);
 }
 
 void set_palette_colour(uint8_t index, uint16_t display_colour) {
