@@ -40,8 +40,8 @@ struct HostInput {
 // machine from video memory and the palette; the indices travel too, for hosts that keep
 // palette images.
 struct Frame {
-  std::span<const uint32_t> argb;     // SCREEN_WIDTH * SCREEN_HEIGHT, top row first
-  std::span<const uint8_t> indices;   // palette indices, the same order
+  std::span<const uint32_t> argb;    // SCREEN_WIDTH * SCREEN_HEIGHT; empty unless wants_argb()
+  std::span<const uint8_t> indices;  // palette indices, the same order
   std::span<const uint32_t, 16> palette_argb;
   uint64_t time_us = 0;
 };
