@@ -97,10 +97,7 @@ TEST_F(LineRubberTest, GridPutsLineEndsOnMultiplesOfEightFromTheCanvasCorner) {
   run_program(press(core::PANEL_MAIN, LINE) + press_at(53, 101) + hold_at(133, 157) + release());
   const std::set<Pixel> line = painted();
   ASSERT_FALSE(line.empty());
-  int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
-  for (const auto& [x, y] : line) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
+  const auto [x0, y0, x1, y1] = bounds_of(line);
   // 53 -> 48, 101 -> 42 + 56, 133 -> 128, 157 -> 42 + 112.
   EXPECT_EQ(x0, 48);
   EXPECT_EQ(y0, 98);

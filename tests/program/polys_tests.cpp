@@ -127,10 +127,7 @@ TEST_F(PolysTest, CircleRadiusIsTheHorizontalDistanceOnly) {
               release());
   const std::set<Pixel> ring = painted();
   ASSERT_FALSE(ring.empty());
-  int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
-  for (const auto& [x, y] : ring) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
+  const auto [x0, y0, x1, y1] = bounds_of(ring);
   EXPECT_EQ(x0, 80);
   EXPECT_EQ(x1, 120);
   EXPECT_EQ(y0, 130);
@@ -176,10 +173,7 @@ TEST_F(PolysTest, GridPutsCornersCentreAndRadiusOnMultiplesOfEight) {
   run_program(polys_with(CIRCLE) + drag(53, 101, 77, 130));
   const std::set<Pixel> ring = painted();
   ASSERT_FALSE(ring.empty());
-  int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
-  for (const auto& [x, y] : ring) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
+  const auto [x0, y0, x1, y1] = bounds_of(ring);
   EXPECT_EQ(x0, 24);
   EXPECT_EQ(x1, 72);
   EXPECT_EQ(y0, 74);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,19 @@
 
 // A screen place (x, y).
 using Pixel = std::pair<int, int>;
+
+// The smallest inclusive rectangle holding a set of pixels.
+struct PixelBounds {
+  int x0 = 999, y0 = 999, x1 = -1, y1 = -1;
+};
+inline PixelBounds bounds_of(const std::set<Pixel>& pixels) {
+  PixelBounds b;
+  for (const auto& [x, y] : pixels) {
+    b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+    b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+  }
+  return b;
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
