@@ -31,7 +31,13 @@ struct HostInput {
   // Hand movement since the machine last took it, in screen pixels; used at the 2, 2 ratio.
   int32_t motion_x = 0;
   int32_t motion_y = 0;
-  uint8_t buttons = 0;  // BUTTON_LEFT | BUTTON_RIGHT
+  uint8_t buttons = 0;  // BUTTON_LEFT | BUTTON_RIGHT, as held now
+  // Buttons that went down since the machine last read them, and where the pointer was when
+  // the latest went down: a click that comes and goes between two polls is still seen once,
+  // in its place.
+  uint8_t pressed = 0;
+  int16_t pressed_x = 0;
+  int16_t pressed_y = 0;
   std::array<uint8_t, KEY_STATE_BYTES> key_state{};
   std::deque<uint8_t> console_keys;  // DOS console characters, oldest first
 };

@@ -39,6 +39,11 @@ void Machine::update_pointer() {
         static_cast<int16_t>(std::clamp<int32_t>(pointer_x_ + move_x, limit_x0_, limit_x1_));
     pointer_y_ =
         static_cast<int16_t>(std::clamp<int32_t>(pointer_y_ + move_y, limit_y0_, limit_y1_));
+  } else if (input_.pressed != 0) {
+    // A press not yet read is reported where it went down.
+    pointer_x_ = input_.pressed_x;
+    pointer_y_ = input_.pressed_y;
+    clamp_pointer();
   } else {
     pointer_x_ = input_.pointer_x;
     pointer_y_ = input_.pointer_y;
@@ -62,7 +67,9 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
     case READ_BUTTONS:
       if (block.empty()) return;
       pump_and_present();
-      block[0] = static_cast<uint16_t>(input_.buttons & (BUTTON_LEFT | BUTTON_RIGHT));
+      block[0] =
+          static_cast<uint16_t>((input_.buttons | input_.pressed) & (BUTTON_LEFT | BUTTON_RIGHT));
+      input_.pressed = 0;
       break;
     case SET_LIMITS: {
       if (block.size() < 4) return;

@@ -83,6 +83,9 @@ void HeadlessHost::apply(const Step& step, machine::HostInput& input) {
       break;
     case Step::Kind::ButtonDown:
       input.buttons = static_cast<uint8_t>(input.buttons | step.button);
+      input.pressed = static_cast<uint8_t>(input.pressed | step.button);
+      input.pressed_x = input.pointer_x;
+      input.pressed_y = input.pointer_y;
       break;
     case Step::Kind::ButtonUp:
       input.buttons = static_cast<uint8_t>(input.buttons & ~step.button);

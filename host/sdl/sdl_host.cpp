@@ -97,17 +97,19 @@ bool SdlHost::pump(machine::HostInput& input) {
   end_flash_if_due();
   if (stop_requested_ || stop_signal_received()) return false;
 
-  if (!press_extended(now)) {
-    pointer_x_ = latest_x_;
-    pointer_y_ = latest_y_;
-  }
   input.pointer_x = pointer_x_;
   input.pointer_y = pointer_y_;
   input.motion_x += motion_x_;
   input.motion_y += motion_y_;
   motion_x_ = 0;
   motion_y_ = 0;
-  input.buttons = reported_buttons();
+  input.buttons = buttons_;
+  if (pressed_ != 0) {
+    input.pressed = static_cast<uint8_t>(input.pressed | pressed_);
+    input.pressed_x = pressed_x_;
+    input.pressed_y = pressed_y_;
+    pressed_ = 0;
+  }
   apply_modifiers(SDL_GetModState(), input.key_state);
   input.console_keys.insert(input.console_keys.end(), console_keys_.begin(), console_keys_.end());
   console_keys_.clear();
@@ -215,38 +217,19 @@ void SdlHost::track_pointer(int logical_x, int logical_y) {
   if (SDL_GetRelativeMouseMode()) return;  // the machine moves the pointer by motion then
   const int x = std::clamp(logical_x, 0, SCREEN_WIDTH - 1);
   const int y = std::clamp(logical_y, 0, SCREEN_HEIGHT - 1);
-  latest_x_ = static_cast<int16_t>(x);
-  latest_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
+  pointer_x_ = static_cast<int16_t>(x);
+  pointer_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
 }
 
 void SdlHost::press(uint8_t button, bool down) {
-  ButtonLatch& latch = button == machine::BUTTON_LEFT ? left_ : right_;
-  if (down && !latch.held) latch.pressed_at_us = now_us();
   if (down) {
-    // Reported where it went down, even if the pointer arrived in the same batch of events.
-    pointer_x_ = latest_x_;
-    pointer_y_ = latest_y_;
+    buttons_ = static_cast<uint8_t>(buttons_ | button);
+    pressed_ = static_cast<uint8_t>(pressed_ | button);
+    pressed_x_ = pointer_x_;
+    pressed_y_ = pointer_y_;
+  } else {
+    buttons_ = static_cast<uint8_t>(buttons_ & ~button);
   }
-  latch.held = down;
-}
-
-// A button already let go but still reported as held.
-bool SdlHost::press_extended(uint64_t now) const {
-  auto extended = [now](const ButtonLatch& latch) {
-    return !latch.held && latch.pressed_at_us != 0 && now < latch.pressed_at_us + MIN_PRESS_US;
-  };
-  return extended(left_) || extended(right_);
-}
-
-uint8_t SdlHost::reported_buttons() {
-  const uint64_t now = now_us();
-  auto shown = [now](const ButtonLatch& latch) {
-    return latch.held || (latch.pressed_at_us != 0 && now < latch.pressed_at_us + MIN_PRESS_US);
-  };
-  uint8_t buttons = 0;
-  if (shown(left_)) buttons |= machine::BUTTON_LEFT;
-  if (shown(right_)) buttons |= machine::BUTTON_RIGHT;
-  return buttons;
 }
 
 void SdlHost::render() {

@@ -36,11 +36,6 @@ class CollectingPrinterSink : public machine::PrinterSink {
   std::vector<uint8_t> bytes_;
 };
 
-// A press shorter than this (a quick tap on a touchpad) is still reported as held for this
-// long, and at the point where it went down, so the program's polls, about 2 ms of machine
-// time apart, can neither miss it nor see it where the pointer went next.
-inline constexpr uint64_t MIN_PRESS_US = 30'000;
-
 // How long the bell flashes the window.
 inline constexpr uint64_t BELL_FLASH_US = 100'000;
 
@@ -70,16 +65,9 @@ class SdlHost : public machine::Host {
   machine::PrinterSink& printer() override { return printer_; }
 
  private:
-  struct ButtonLatch {
-    bool held = false;
-    uint64_t pressed_at_us = 0;
-  };
-
   void handle(const SDL_Event& event);
   void track_pointer(int logical_x, int logical_y);
   void press(uint8_t button, bool down);
-  uint8_t reported_buttons();
-  bool press_extended(uint64_t now) const;
   void render();
   void end_flash_if_due();
   void toggle_fullscreen();
@@ -97,17 +85,17 @@ class SdlHost : public machine::Host {
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
 
-  // Input gathered from events since the last pump. The pointer as reported stays where a
-  // short press happened until its extension ends, so the press is not seen where the
-  // pointer went next; latest_ is where the real pointer is.
+  // Input gathered from events since the last pump. Presses are passed on as well as the
+  // buttons held, with where they happened, so the machine sees a click that comes and goes
+  // between two polls (a quick tap on a touchpad) once, in its place.
   int16_t pointer_x_ = 0;
   int16_t pointer_y_ = 0;
-  int16_t latest_x_ = 0;
-  int16_t latest_y_ = 0;
   int32_t motion_x_ = 0;
   int32_t motion_y_ = 0;
-  ButtonLatch left_;
-  ButtonLatch right_;
+  uint8_t buttons_ = 0;
+  uint8_t pressed_ = 0;
+  int16_t pressed_x_ = 0;
+  int16_t pressed_y_ = 0;
   std::deque<uint8_t> console_keys_;
 
   CollectingPrinterSink printer_;

@@ -200,6 +200,29 @@ TEST_F(ServicesTest, ButtonsReportLeftAsTwoAndRightAsOne) {
   }
 }
 
+TEST_F(ServicesTest, AClickBetweenTwoPollsIsSeenOnceWhereItHappened) {
+  // The host saw the button go down at (40, 20) and come up again, and the pointer move on
+  // to (200, 150), all before the program's next poll.
+  host.now_then([](machine::HostInput& in) {
+    in.pointer_x = 200;
+    in.pointer_y = 150;
+    in.buttons = 0;
+    in.pressed = machine::BUTTON_LEFT;
+    in.pressed_x = 40;
+    in.pressed_y = 20;
+  });
+  auto buttons = [this] {
+    std::array<uint16_t, 1> block{0xFFFF};
+    pointer(READ_BUTTONS, block);
+    return block[0];
+  };
+  EXPECT_EQ(position(), (std::array<int16_t, 2>{40, 20}));
+  EXPECT_EQ(buttons(), machine::BUTTON_LEFT);
+  // Read once, the click is over: the pointer is where it went, the button up.
+  EXPECT_EQ(position(), (std::array<int16_t, 2>{200, 150}));
+  EXPECT_EQ(buttons(), 0);
+}
+
 TEST_F(ServicesTest, PointerOpenTwiceIsHarmlessAndCloseEndsIt) {
   pointer(1, {});
   pointer(1, {});
