@@ -359,15 +359,19 @@ TEST_F(DesktopWindow, CtrlHeldOverABaseColourStepsItAndSelectsNothing) {
       << "colour 12 is light red at first";
   EXPECT_EQ(pad(last_shot_), PAD_RGB);
 
+  // The op key alone steps the colour under the pointer; the step waits for the key to come
+  // up again, and a click made meanwhile is taken by that wait. The click goes only once the
+  // step shows, so it cannot reach the program in the same poll as the key (which the
+  // program takes as a selection with the op action, as designed).
   for (const uint32_t next : STEPS) {
     SCOPED_TRACE(testing::Message() << "step to 0x" << std::hex << next);
     move_to(297, 107);
     tool_output({"xdotool", "keydown", "ctrl"});
+    EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return cell(s) == next; }))
+        << "holding Ctrl over the cell steps its colour once";
     tool_output({"xdotool", "click", "1"});
     tool_output({"xdotool", "keyup", "ctrl"});
     move_to(150, 150);
-    EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return cell(s) == next; }))
-        << "one Ctrl press over the cell steps its colour once";
   }
   // A selection would have shown on the pad by now; give it a moment all the same.
   std::this_thread::sleep_for(200ms);
