@@ -79,6 +79,28 @@ TEST_F(PointerTest, KeyStateBytesReadThroughTheTableAddress) {
   EXPECT_EQ(platform::read_far_byte(machine::FarAddress{3, 0}, 0), 0);
 }
 
+// Records each change of movement ratio the machine passes on to its host.
+class RatioHost : public headless::HeadlessHost {
+ public:
+  void set_pointer_captured(bool captured) override { captured_.push_back(captured); }
+  std::vector<bool> captured_;
+};
+
+TEST(PointerRatio, TwoTwoHalvesTheMovementAndOneOneGivesItBack) {
+  RatioHost host;
+  host.add_script("wait 3600000");
+  machine::Machine m(host);
+  platform::firmware_state = {};
+  platform::bind_machine(m);
+  platform::pointer_open();
+  platform::set_pointer_ratio(2, 2);
+  platform::set_pointer_ratio(2, 2);  // no change: the host hears nothing more
+  platform::set_pointer_ratio(1, 1);
+  EXPECT_EQ(host.captured_, (std::vector<bool>{true, false}));
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, 12), 3u);
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_GRAPHICS, 12), 0u);
+}
+
 using PrinterTest = PlatformTest;
 
 TEST_F(PrinterTest, StatusFollowsTheSinkAndBytesArriveInOrder) {

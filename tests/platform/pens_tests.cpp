@@ -178,6 +178,15 @@ TEST_F(PenTest, HelpersDrawWhatTheirGraphicsCallsDraw) {
          g.draw_ellipse(slot8(), {100, 120}, 15, 15);
        },
        30},
+      {"draw_ellipse, x radius before y radius",
+       [] {
+         platform::set_line_pen(5);
+         platform::draw_ellipse(100, 120, 30, 10);
+       },
+       [](G& g) {
+         g.draw_ellipse(solid(5), {100, 120}, 30, 10);
+       },
+       0},
       {"fill_disc solid", [] { platform::fill_disc(100, 120, 15, 2); },
        [](G& g) {
          g.draw_circle(solid(2), true, {100, 120}, 15);
@@ -268,11 +277,13 @@ TEST_F(PenTest, LineWithEqualEndsIsOnePixel) {
   EXPECT_EQ(count_not(screen(), 0), 1);
 }
 
-TEST_F(PenTest, CirclesOfRadiusZeroCallNothing) {
-  platform::outline_circle(100, 100, 0, 5);
-  platform::outline_circle(100, 100, 0, 20);
-  platform::fill_disc(100, 100, 0, 5);
-  platform::fill_disc(100, 100, 0, 20);
+TEST_F(PenTest, CirclesOfRadiusZeroOrLessCallNothing) {
+  for (const int16_t radius : {int16_t{0}, int16_t{-3}}) {
+    platform::outline_circle(100, 100, radius, 5);
+    platform::outline_circle(100, 100, radius, 20);
+    platform::fill_disc(100, 100, radius, 5);
+    platform::fill_disc(100, 100, radius, 20);
+  }
   EXPECT_EQ(all_firmware_calls(), 0u);
   EXPECT_EQ(count_not(screen(), 0), 0);
   EXPECT_EQ(platform::pen_state.loaded_pattern, 0);

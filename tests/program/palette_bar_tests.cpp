@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "colour/palette.h"
@@ -240,6 +241,43 @@ TEST_F(PaletteTest, BarLeavesTheSelectionOrTheLastPatternCellInTheSlot) {
     host_ = headless::HeadlessHost{};
     SetUp();
   }
+}
+
+TEST_F(PaletteTest, EveryCellOfBothPagesShowsItsCode) {
+  // A 4 x 4 pattern tiled over a 15 x 15 cell shows each of its pixels somewhere in the cell,
+  // however the firmware aligns it, so a cell's colours are exactly its pattern's colours.
+  const auto colours_of = [](colour::ColourCode code) {
+    std::set<uint8_t> colours;
+    if (code < 16) {
+      colours.insert(static_cast<uint8_t>(code));
+    } else {
+      for (const uint16_t row : colour::INITIAL_PATTERN_TABLE[code - 16u])
+        for (int shift = 0; shift < 16; shift += 4)
+          colours.insert(static_cast<uint8_t>((row >> shift) & 0xF));
+    }
+    return colours;
+  };
+  const auto check_page = [&](int page) {
+    for (int column = 0; column < 2; ++column)
+      for (int row = 0; row < 12; ++row) {
+        const colour::ColourCode code = colour::palette_layout[24 * page + 12 * column + row];
+        SCOPED_TRACE(testing::Message()
+                     << "page " << page << " cell " << column << "," << row << " code " << code);
+        const int x0 = 290 + 15 * column, y0 = 70 + 15 * row;
+        std::set<uint8_t> shown;
+        for (int y = y0; y < y0 + 15; ++y)
+          for (int x = x0; x < x0 + 15; ++x) shown.insert(pixel(x, y));
+        EXPECT_EQ(shown, colours_of(code));
+      }
+  };
+  run_program("wait 60\n");
+  check_page(0);
+  machine_.reset();
+  host_ = headless::HeadlessHost{};
+  SetUp();
+  run_program("click 300 50\nwait 60\n");
+  ASSERT_EQ(colour::palette.palette_page, 1);
+  check_page(1);
 }
 
 TEST_F(PaletteTest, PressOnACellSelectsItAndRedrawsThePad) {
