@@ -3,7 +3,8 @@
 // Time is the host's monotonic clock. The display refreshes at a fixed 60 Hz deadline; a
 // refresh shows a frame only when video memory or the palette differ from the frame shown
 // last (compared with a copy, since the pointer is drawn and erased on every pass). The scan
-// position runs through SCAN_LINES lines in each refresh period. Every wait sleeps through
+// position runs through SCAN_LINES lines in each refresh period. The screen colour, the
+// display's surround, is part of the picture too. Every wait sleeps through
 // the host, taking in input and showing due frames meanwhile, so no loop of the program
 // spins a core and a virtual clock moves on at once.
 #include <algorithm>
@@ -64,6 +65,7 @@ void Machine::busy_delay(uint16_t units) {
 bool Machine::frame_changed() const {
   if (!frame_shown_) return true;
   if (graphics_.palette() != last_frame_palette_) return true;
+  if ((graphics_.screen_colour() & 0x0F) != last_frame_screen_colour_) return true;
   const std::span<const uint8_t> video = graphics_.video();
   for (int row = 0; row < SCREEN_HEIGHT; ++row) {
     // Video memory is stored bottom line first; the copy top line first.
@@ -92,6 +94,7 @@ void Machine::present_if_due() {
                 SCREEN_WIDTH);
   }
   last_frame_palette_ = graphics_.palette();
+  last_frame_screen_colour_ = static_cast<uint16_t>(graphics_.screen_colour() & 0x0F);
   for (std::size_t i = 0; i < frame_palette_argb_.size(); ++i) {
     frame_palette_argb_[i] = HARDWARE_COLOURS[last_frame_palette_[i] & 0x0F];
   }
@@ -101,7 +104,8 @@ void Machine::present_if_due() {
     convert_frame(graphics_, frame_argb_);
     argb = frame_argb_;
   }
-  host_.present(Frame{argb, last_frame_indices_, frame_palette_argb_, now});
+  host_.present(Frame{argb, last_frame_indices_, frame_palette_argb_, now,
+                      frame_palette_argb_[last_frame_screen_colour_]});
 }
 
 // The program waits for the display by reading the scan position until it is at least

@@ -50,6 +50,9 @@ struct Frame {
   std::span<const uint8_t> indices;  // palette indices, the same order
   std::span<const uint32_t, 16> palette_argb;
   uint64_t time_us = 0;
+  // The screen colour as it shows (a palette index, through the palette): the colour of the
+  // display's surround, which a window host letterboxes the picture in.
+  uint32_t screen_colour_argb = 0xFF000000;
 };
 
 class PrinterSink {

@@ -147,6 +147,7 @@ class Machine {
   bool frame_shown_ = false;
   std::vector<uint8_t> last_frame_indices_;  // top row first, as the host is given them
   std::array<uint16_t, 16> last_frame_palette_{};
+  uint16_t last_frame_screen_colour_ = 0;
   std::vector<uint32_t> frame_argb_;
   std::array<uint32_t, 16> frame_palette_argb_{};
 };

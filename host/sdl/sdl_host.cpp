@@ -145,6 +145,7 @@ void SdlHost::present(const machine::Frame& frame) {
   SDL_UpdateTexture(texture_, nullptr, frame.argb.data(),
                     SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
   have_frame_ = true;
+  letterbox_argb_ = frame.screen_colour_argb;
   render();
   if (options_.report_first_frame && !first_frame_reported_) {
     first_frame_reported_ = true;
@@ -232,10 +233,17 @@ void SdlHost::press(uint8_t button, bool down) {
   }
 }
 
-void SdlHost::render() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+void SdlHost::draw_picture() {
+  // Outside the picture the display shows the screen colour.
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox_argb_ >> 16),
+                         static_cast<Uint8>(letterbox_argb_ >> 8),
+                         static_cast<Uint8>(letterbox_argb_), 255);
   SDL_RenderClear(renderer_);
   if (have_frame_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void SdlHost::render() {
+  draw_picture();
   if (flash_until_us_ != 0) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 112);
@@ -243,6 +251,19 @@ void SdlHost::render() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   }
   SDL_RenderPresent(renderer_);
+}
+
+uint32_t SdlHost::window_pixel(int x, int y) {
+  // Drawn again first: what was presented may be gone from the back buffer.
+  draw_picture();
+  // Read in window pixels: without a logical size the rectangle is the whole window's.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  const SDL_Rect at{x, y, 1, 1};
+  uint32_t pixel = 0;
+  const int failed = SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  render();
+  return failed != 0 ? 0xFFFFFFFFu : pixel & 0xFFFFFF;
 }
 
 void SdlHost::end_flash_if_due() {

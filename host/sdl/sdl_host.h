@@ -1,8 +1,8 @@
 // The desktop host: the machine's screen in an SDL window, its pointer and keyboard from the
 // real mouse and keyboard, its clock the computer's monotonic clock.
 //
-// The 320 x 250 screen is scaled by a whole factor with sharp pixels and letterboxed in
-// black, so a resized or full-screen window keeps every pixel square. The software renderer
+// The 320 x 250 screen is scaled by a whole factor with sharp pixels and letterboxed in the
+// screen colour, so a resized or full-screen window keeps every pixel square. The software renderer
 // is the default (small and needs no GPU). Waiting is SDL_WaitEventTimeout until the
 // machine's deadline, so input wakes the machine at once and an idle program sleeps. Closing
 // the window asks before the picture is lost; SIGINT and SIGTERM end the run quietly.
@@ -63,11 +63,16 @@ class SdlHost : public machine::Host {
   // A visual bell: the whole window is washed light for BELL_FLASH_US.
   void bell() override;
   machine::PrinterSink& printer() override { return printer_; }
+  // What the window shows, for tests: the pixel at window coordinates (x, y) from the top
+  // left, as 0xRRGGBB, read back from the renderer after drawing the last frame again.
+  uint32_t window_pixel(int x, int y);
+  SDL_Window* window() { return window_; }
 
  private:
   void handle(const SDL_Event& event);
   void track_pointer(int logical_x, int logical_y);
   void press(uint8_t button, bool down);
+  void draw_picture();  // the letterbox and the frame, not yet presented
   void render();
   void end_flash_if_due();
   void toggle_fullscreen();
@@ -80,6 +85,7 @@ class SdlHost : public machine::Host {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   bool have_frame_ = false;
+  uint32_t letterbox_argb_ = 0xFF000000;  // the screen colour of the frame shown
   bool first_frame_reported_ = false;
   uint64_t flash_until_us_ = 0;  // 0: no flash showing
   bool stop_requested_ = false;

@@ -156,6 +156,31 @@ TEST_F(ClockTest, AFrameCarriesTheIndicesTopRowFirst) {
   EXPECT_EQ(frame.palette_argb[15], machine::HARDWARE_COLOURS[15]);
 }
 
+// The display's surround (the window host's letterbox) shows the screen colour, a palette
+// index seen through the palette like any pixel; a change to it alone is a new picture.
+TEST_F(ClockTest, AFrameCarriesTheScreenColourThroughThePalette) {
+  poll();
+  ASSERT_EQ(host.frames.size(), 1u);
+  EXPECT_EQ(host.frames[0].screen_colour_argb, machine::HARDWARE_COLOURS[0]);
+
+  std::array<uint16_t, 1> colour{6};
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x21, 0, colour);
+  for (int i = 0; i < 20; ++i) poll();
+  ASSERT_EQ(host.frames.size(), 2u) << "a new screen colour alone is shown";
+  EXPECT_EQ(host.frames[1].screen_colour_argb, 0xFFAA5500u);  // brown
+
+  std::array<uint16_t, 2> palette{6, 1};  // index 6 now shows blue
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0E, 0, palette);
+  for (int i = 0; i < 20; ++i) poll();
+  ASSERT_EQ(host.frames.size(), 3u);
+  EXPECT_EQ(host.frames[2].screen_colour_argb, machine::HARDWARE_COLOURS[1]);
+
+  colour[0] = 0x0106;  // only the index counts
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x21, 0, colour);
+  for (int i = 0; i < 20; ++i) poll();
+  EXPECT_EQ(host.frames.size(), 3u) << "the same colour shown is no new picture";
+}
+
 TEST_F(ClockTest, AFarBehindDeadlineStartsAgainFromNow) {
   poll();
   host.now += 10 * FRAME_PERIOD_US + 123;  // a long stall

@@ -25,6 +25,7 @@ struct PresentedFrame {
   std::vector<uint8_t> indices;
   std::vector<uint32_t> argb;
   std::vector<uint32_t> palette_argb;
+  uint32_t screen_colour_argb;
 };
 
 class FakeHost : public machine::Host {
@@ -61,7 +62,8 @@ class FakeHost : public machine::Host {
     frames.push_back({frame.time_us,
                       {frame.indices.begin(), frame.indices.end()},
                       {frame.argb.begin(), frame.argb.end()},
-                      {frame.palette_argb.begin(), frame.palette_argb.end()}});
+                      {frame.palette_argb.begin(), frame.palette_argb.end()},
+                      frame.screen_colour_argb});
   }
   void set_pointer_captured(bool is_captured) override {
     captured = is_captured;

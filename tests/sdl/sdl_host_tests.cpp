@@ -1,0 +1,69 @@
+// The desktop host's window on SDL's dummy display: what it shows around the picture.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "host/sdl/sdl_host.h"
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint16_t SET_SCREEN_COLOUR = 0x21;
+constexpr uint16_t SET_PALETTE_ENTRY = 0x0E;
+constexpr uint16_t READ_BUTTONS = 3;
+
+class SdlHostWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    desktop::WindowOptions options;
+    options.scale = 1;
+    try {
+      host_ = std::make_unique<desktop::SdlHost>(options);
+    } catch (const std::exception& error) {
+      GTEST_SKIP() << "no SDL display to test on: " << error.what();
+    }
+    // Wider and taller than the picture at the same whole scale: bands on every side.
+    SDL_SetWindowSize(host_->window(), 400, 300);
+    machine_ = std::make_unique<machine::Machine>(*host_);
+  }
+  // Lets the machine show a frame (one is due at start and after each refresh).
+  void show_frame() {
+    std::array<uint16_t, 1> block{0};
+    for (int i = 0; i < 3; ++i) {
+      machine_->firmware(machine::SUBSYSTEM_POINTER, READ_BUTTONS, 0, block);
+      machine_->busy_delay(5);
+    }
+  }
+  void graphics(uint16_t function, std::vector<uint16_t> words) {
+    machine_->firmware(machine::SUBSYSTEM_GRAPHICS, function, 0, words);
+  }
+
+  std::unique_ptr<desktop::SdlHost> host_;
+  std::unique_ptr<machine::Machine> machine_;
+};
+
+TEST_F(SdlHostWindow, TheLetterboxShowsTheScreenColourThroughThePalette) {
+  graphics(SET_PALETTE_ENTRY, {3, 12});  // an index 3 pixel in the picture shows light red
+  machine_->graphics().draw_marker(3, machine::Point{0, 249});
+  show_frame();
+  // The picture sits in the middle: 40 pixels of band left and right, 25 above and below.
+  EXPECT_EQ(host_->window_pixel(40, 25), 0xFF5555u) << "the picture's top-left pixel";
+  EXPECT_EQ(host_->window_pixel(5, 150), 0x000000u) << "screen colour 0 at first";
+
+  graphics(SET_SCREEN_COLOUR, {6});
+  show_frame();
+  EXPECT_EQ(host_->window_pixel(5, 150), 0xAA5500u) << "left band";
+  EXPECT_EQ(host_->window_pixel(395, 150), 0xAA5500u) << "right band";
+  EXPECT_EQ(host_->window_pixel(200, 3), 0xAA5500u) << "top band";
+  EXPECT_EQ(host_->window_pixel(200, 296), 0xAA5500u) << "bottom band";
+  EXPECT_EQ(host_->window_pixel(41, 25), 0x000000u) << "the picture itself is untouched";
+
+  graphics(SET_PALETTE_ENTRY, {6, 1});
+  show_frame();
+  EXPECT_EQ(host_->window_pixel(5, 150), 0x0000AAu) << "index 6 now shows blue";
+}
+
+}  // namespace
