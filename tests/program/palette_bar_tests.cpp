@@ -73,6 +73,8 @@ TEST_F(PaletteTest, CyclingActsOnlyOnTheBaseColourCells) {
   };
   for (const Case c :
        {Case{"base colour 8", 319, 189, 0, false, 8}, Case{"base colour 0", 290, 70, 0, false, 0},
+        Case{"base colour 6, the panel background", 310, 165, 0, false, 6},
+        Case{"base colour 14, the panel words", 297, 165, 0, false, 14},
         Case{"restricted base colour 13", 295, 150, 0, true, 13},
         Case{"page 1", 310, 120, 1, false, std::nullopt},
         Case{"pattern cell", 310, 200, 0, false, std::nullopt},
