@@ -1,4 +1,5 @@
 // The main loop's dispatch and the main panel, driven as a child would drive them.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,41 @@ TEST_F(DispatchTest, TypingAndAreaSelectTheirToolAndRestoreToolBringsTheOldOneBa
   EXPECT_EQ(tools.previous_tool, core::TOOL_DRAW);
 }
 
+// Whatever the quitted panel left in the panel area, restore_tool draws the main panel afresh
+// with the restored tool marked, and sets the grid for that tool (on for Line, off for Draw).
+TEST_F(DispatchTest, RestoreToolRedrawsTheMainPanelAndSetsTheGridForTheRestoredTool) {
+  const struct {
+    const char* name;
+    std::string tool_click;  // empty: Draw, the tool at start-up
+    uint8_t tool;
+    int16_t grid_mask;
+  } cases[] = {
+      {"Line", click_cell(0, 2) + "\n", core::TOOL_LINE, -8},
+      {"Draw", "", core::TOOL_DRAW, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    run_program(c.tool_click + "wait 40");
+    const std::vector<uint8_t> wanted = panel_pixels();
+
+    for (const std::string& opener : {click_cell(16, 0), click_cell(0, 0)}) {  // Area, Typing
+      restart();
+      colour::whizzo.grid_option = 1;
+      run_program(c.tool_click + opener + "\nwait 40");
+      ASSERT_EQ(core::input.grid_mask, -8) << "Area and Typing use the grid";
+      call([] {
+        platform::fill_box(0, 0, 319, 41, 3);  // the other panel's leftovers
+        core::restore_tool();
+      });
+      EXPECT_EQ(tools.current_tool, c.tool);
+      EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
+      EXPECT_EQ(core::input.grid_mask, c.grid_mask);
+      EXPECT_EQ(panel_pixels(), wanted);
+    }
+  }
+}
+
 TEST_F(DispatchTest, GridAppliesOnlyToLinePolysTypingAndArea) {
   colour::whizzo.grid_option = 1;
   for (int tool = 0; tool <= 20; ++tool) {
@@ -185,6 +221,29 @@ TEST_F(DispatchTest, EscapeUndoesOnTheMainPanelAndAgainRedoes) {
   restart();
   run_program(stroke + "type \\e\nwait 40\ntype \\e\nwait 40");
   EXPECT_EQ(canvas_count(1), painted);
+}
+
+TEST_F(DispatchTest, UndoButtonPressedTwiceBringsTheChangeBack) {
+  const std::string stroke = "drag 50 100 150 150\nwait 20\n";
+  const std::string undo = click_cell(16, 3) + "\nwait 40\n";
+  run_program(stroke);
+  const std::set<Pixel> stroke_pixels = painted();
+  ASSERT_FALSE(stroke_pixels.empty());
+
+  const struct {
+    int presses;
+    bool shown;
+  } cases[] = {{1, false}, {2, true}, {3, false}};
+  for (const auto& c : cases) {
+    restart();
+    std::string steps = stroke;
+    for (int i = 0; i < c.presses; ++i) steps += undo;
+    run_program(steps);
+    SCOPED_TRACE(testing::Message() << c.presses << " Undo presses");
+    EXPECT_EQ(painted(), c.shown ? stroke_pixels : std::set<Pixel>{});
+    EXPECT_EQ(restores(), static_cast<uint64_t>(c.presses));
+    EXPECT_TRUE(markers_clear(16, 5, 3)) << "Undo only flashes";
+  }
 }
 
 TEST_F(DispatchTest, EscapeUndoesOnlyOnTheMainBrushAndPolysPanels) {

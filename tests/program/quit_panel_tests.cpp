@@ -124,14 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"OpPressOnWipe", "move 84 25\nkeydown op\nwait 60\nkeyup op\n"}),
     CaseName());
 
-class QuitWipeTest : public QuitPanelTest, public ::testing::WithParamInterface<CancelCase> {};
+class QuitWipeTest : public QuitPanelTest, public ::testing::WithParamInterface<CancelCase> {
+ protected:
+  // The strip right of the canvas, where the palette bar stands.
+  std::vector<uint8_t> palette_bar() const {
+    std::vector<uint8_t> pixels;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 288; x <= 319; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  }
+};
 
 TEST_P(QuitWipeTest, WipeClearsTheCanvasAndKeepsItForUndo) {
+  run_with_picture("wait 40\n");
+  const std::vector<uint8_t> palette_bar_at_start = palette_bar();
+  restart();
   const auto halt = run_with_picture(std::string(CLICK_QUIT) + GetParam().steps + "wait 200\n");
   EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::HostStopped);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 288 * 208);
   EXPECT_EQ(paint::canvas.snapshot_valid, 1);
+  EXPECT_EQ(palette_bar(), palette_bar_at_start) << "Wipe reached past the canvas";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, QuitWipeTest,
@@ -193,6 +206,12 @@ TEST_P(QuitExitTest, ExitAsksNothingAndEndsTheProcess) {
   EXPECT_EQ(halt.status, 0);
   EXPECT_TRUE(console_ends_with_closing_string());
   EXPECT_FALSE(host().script_done()) << "later steps ran";
+  // The display was closed whole before the process ended.
+  EXPECT_EQ(machine().graphics().screen_colour(), core::tools.saved_screen_colour);
+  EXPECT_NE(machine().graphics().screen_colour(), core::PANEL_COLOUR);
+  EXPECT_FALSE(machine().pointer_open());
+  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x03), 1u)
+      << "close_graphics once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, QuitExitTest,
