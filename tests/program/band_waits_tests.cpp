@@ -1,5 +1,6 @@
 // Rubber bands, the Rubber's flash and box outlines wait for the display before each drawing,
-// so what is drawn and drawn again in exclusive-or is on screen for whole frames. Started
+// so what is drawn and drawn again in exclusive-or is on screen for whole frames; the frames
+// shown during a drag carry the band in its own exclusive-or colour. Started
 // right after a wait, with the display still at its mark, a wait costs exactly one read of
 // the scan position, and the one wait that follows the poll costs two (the poll lets time
 // pass, so the scan is past its mark and must come round again). The button is up, so each
@@ -7,8 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "core/input.h"
+#include "core/main_loop.h"
+#include "core/program_state.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/line_rubber.h"
@@ -16,6 +24,7 @@
 #include "paint/polys.h"
 #include "platform/pens.h"
 #include "program/program_fixture.h"
+#include "program/recording_host.h"
 #include "program/script_steps.h"
 
 namespace {
@@ -70,6 +79,99 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"circle", [] { circle(0); }, 2}, BandCase{"filled_circle", [] { circle(1); }, 2},
         // Every box outline waits, the finished one too; a filled box does not.
         BandCase{"oblong", [] { oblong(0); }, 3}, BandCase{"filled_oblong", [] { oblong(1); }, 2}),
+    CaseName());
+
+// What the display showed while a tool ran on the blank canvas: a press and a drag held still
+// at its end, the tool called as the canvas press calls it, every frame shown meanwhile kept.
+struct ColourCase {
+  const char* name;
+  void (*press)();
+  const char* drag;  // script steps from the press at (100, 150) to the release
+};
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BandColours : public ::testing::TestWithParam<ColourCase> {
+ protected:
+  void SetUp() override {
+    core::reset_program_state();
+    machine_ = std::make_unique<machine::Machine>(host_);
+    host_.attach(machine_->graphics());
+    platform::bind_machine(*machine_);
+  }
+
+  // The frames shown from the press until the tool returned.
+  std::vector<std::vector<uint8_t>> frames_of_press(const ColourCase& c) {
+    host_.add_script(std::string("move 100 150\ndown left\nwait 60\n") + c.drag +
+                     "up left\nwait 60000\n");
+    std::size_t first = 0;
+    try {
+      core::start_up();
+      do core::poll_input();
+      while (core::input.press_button == 0);
+      first = host_.frames.size();
+      platform::clip_on();
+      c.press();
+      platform::clip_off();
+    } catch (const machine::MachineHalt&) {
+      ADD_FAILURE() << "the drag never ended";
+    }
+    return {host_.frames.begin() + static_cast<std::ptrdiff_t>(first), host_.frames.end()};
+  }
+
+  // The canvas pixels of one index in a frame, or on the screen as the tool left it.
+  static std::set<Pixel> canvas_pixels(const std::vector<uint8_t>& frame, uint8_t index) {
+    std::set<Pixel> out;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x)
+        if (RecordingHost::frame_pixel(frame, x, y) == index) out.insert({x, y});
+    return out;
+  }
+  std::set<Pixel> screen_pixels(uint8_t index) const {
+    std::set<Pixel> out;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x)
+        if (machine_->graphics().pixel(x, y) == index) out.insert({x, y});
+    return out;
+  }
+
+  RecordingHost host_;
+  std::unique_ptr<machine::Machine> machine_;
+};
+
+TEST_P(BandColours, FramesShowTheLastBandInExclusiveOrFourteenWhereTheShapeIsFixed) {
+  const std::vector<std::vector<uint8_t>> frames = frames_of_press(GetParam());
+  ASSERT_FALSE(frames.empty());
+  const std::set<Pixel> fixed = screen_pixels(1);  // the shape in the palette selection
+  ASSERT_FALSE(fixed.empty());
+
+  // Held still, the band lies where the shape is then fixed, and on the blank canvas it shows
+  // as 0 exclusive-or 14; no frame shows any other colour on the canvas.
+  bool band_seen = false;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    band_seen = band_seen || canvas_pixels(frames[i], 14) == fixed;
+    const std::size_t others = 288u * 208u - canvas_pixels(frames[i], 0).size() -
+                               canvas_pixels(frames[i], 1).size() -
+                               canvas_pixels(frames[i], 14).size();
+    EXPECT_EQ(others, 0u) << "frame " << i << " shows other colours";
+  }
+  EXPECT_TRUE(band_seen) << "no frame of " << frames.size()
+                         << " shows the band in colour 14 where the shape was fixed";
+}
+
+void oblong_band() {
+  oblong(0);
+}
+void circle_band() {
+  circle(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, BandColours,
+    ::testing::Values(ColourCase{"line", paint::line_press, "move 150 180\nwait 200\n"},
+                      ColourCase{"oblong", oblong_band, "move 160 190\nwait 200\n"},
+                      ColourCase{"circle", circle_band, "move 130 170\nwait 200\n"}),
     CaseName());
 
 }  // namespace

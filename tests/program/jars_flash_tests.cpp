@@ -16,6 +16,7 @@
 #include "machine/machine.h"
 #include "paint/jars.h"
 #include "platform/firmware.h"
+#include "program/recording_host.h"
 #include "program/script_steps.h"
 
 namespace {
@@ -23,24 +24,12 @@ namespace {
 constexpr int DRAW = 1;
 constexpr int JAR_2 = 10;
 
-// Keeps the palette indices of every frame the machine shows, in order.
-class RecordingHost : public headless::HeadlessHost {
- public:
-  void present(const machine::Frame& frame) override {
-    HeadlessHost::present(frame);
-    frames.emplace_back(frame.indices.begin(), frame.indices.end());
-  }
-  std::vector<std::vector<uint8_t>> frames;
-};
-
 // Whether a panel text cell (column, row; rows count up from the bottom) of a shown frame
-// holds any pixel of the index. Frames run top row first.
+// holds any pixel of the index.
 bool frame_cell_has(const std::vector<uint8_t>& frame, int column, int row, uint16_t index) {
   for (int y = row * 10; y < row * 10 + 10; ++y) {
-    const std::size_t top_row = static_cast<std::size_t>(machine::SCREEN_HEIGHT - 1 - y);
     for (int x = column * 8; x < column * 8 + 8; ++x) {
-      if (frame[top_row * machine::SCREEN_WIDTH + static_cast<std::size_t>(x)] == index)
-        return true;
+      if (RecordingHost::frame_pixel(frame, x, y) == index) return true;
     }
   }
   return false;
