@@ -17,8 +17,9 @@ struct Button {
   int column, row, width;
 };
 
-// The buttons of every panel as the design lists them, indexed by PanelId.
-const std::vector<std::vector<Button>> DESIGN_PANELS = {
+// The buttons of every panel written out by hand, apart from the program's tables, indexed by
+// PanelId.
+const std::vector<std::vector<Button>> WANTED_PANELS = {
     {},
     {{"Draw", 0, 3, 6},   {"Brush", 8, 3, 6},  {"Undo", 16, 3, 5},  {"Whizzo", 24, 3, 6},
      {"Jar-1", 33, 3, 5}, {"Line", 0, 2, 6},   {"Rubber", 8, 2, 6}, {"Zoom", 16, 2, 5},
@@ -91,19 +92,19 @@ const std::vector<std::vector<Button>> DESIGN_PANELS = {
     {{"Patterns", 4, 2, 8}, {"Quit", 28, 2, 4}, {"Save pattern", 4, 0, 12}, {"Help", 28, 0, 4}},
 };
 
-TEST_F(ProgramTest, PanelDirectoryHoldsEveryButtonAsDesigned) {
-  ASSERT_EQ(core::PANEL_DIRECTORY.size(), DESIGN_PANELS.size());
-  for (std::size_t id = 1; id < DESIGN_PANELS.size(); ++id) {
+TEST_F(ProgramTest, PanelDirectoryHoldsEveryButtonInItsPlace) {
+  ASSERT_EQ(core::PANEL_DIRECTORY.size(), WANTED_PANELS.size());
+  for (std::size_t id = 1; id < WANTED_PANELS.size(); ++id) {
     const core::PanelDef& panel = core::PANEL_DIRECTORY[id];
-    const auto& design = DESIGN_PANELS[id];
-    ASSERT_EQ(panel.button_count, design.size()) << "panel " << id;
-    for (std::size_t i = 0; i < design.size(); ++i) {
+    const auto& wanted = WANTED_PANELS[id];
+    ASSERT_EQ(panel.button_count, wanted.size()) << "panel " << id;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
       const core::ButtonDef& b = panel.buttons[i];
       SCOPED_TRACE(testing::Message() << "panel " << id << " button " << i + 1);
-      EXPECT_STREQ(b.label, design[i].label);
-      EXPECT_EQ(b.column, design[i].column);
-      EXPECT_EQ(b.row, design[i].row);
-      EXPECT_EQ(b.width, design[i].width);
+      EXPECT_STREQ(b.label, wanted[i].label);
+      EXPECT_EQ(b.column, wanted[i].column);
+      EXPECT_EQ(b.row, wanted[i].row);
+      EXPECT_EQ(b.width, wanted[i].width);
       // The label fits its cells and the right marker stays on the screen.
       EXPECT_LE(std::strlen(b.label), b.width);
       EXPECT_LE(b.column + b.width + 1, 39);

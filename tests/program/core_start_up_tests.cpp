@@ -1,6 +1,7 @@
 // Start-up as a child sees it: the console strings, the first screen, the firmware's state.
 #include <vector>
 
+#include "colour/palette.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
@@ -63,6 +64,8 @@ TEST_F(ProgramTest, StartUpSendsTheConsoleStringsInOrder) {
 }
 
 TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
+  // A map left changed, as after a run of cycling; start-up must put it back.
+  colour::palette.base_colour_map[3] = 9;
   run_program("wait 40");
   auto& counts = machine().counts();
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 1), 2u) << "pointer_open twice";
@@ -76,6 +79,12 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   EXPECT_EQ(paint::canvas.snapshot_valid, 1) << "the first snapshot was taken";
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 4), 1u) << "set_pointer_limits once";
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, 3), 1u) << "key state table once";
+  // The base colours start as themselves, loaded into every palette entry.
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0E), 16u) << "one load per base colour";
+  for (uint16_t c = 0; c < 16; ++c) {
+    EXPECT_EQ(colour::palette.base_colour_map[c], c) << "base colour " << c;
+    EXPECT_EQ(machine().graphics().palette()[c], c) << "palette entry " << c;
+  }
 
   // The clip rectangle is the canvas: with clipping on, drawing lands there and nowhere else.
   call([] { platform::clip_on(); });
