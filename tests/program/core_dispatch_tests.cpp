@@ -13,6 +13,7 @@
 #include "paint/jars.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -333,6 +334,33 @@ TEST_F(DispatchTest, AnOpPressOnAJarFillsItAndOnAnyOtherButtonDoesNothing) {
   EXPECT_EQ(tools.current_tool, core::TOOL_DRAW);
   for (int j = 0; j < 4; ++j) EXPECT_EQ(paint::jar_state.jars[j].tool, j == 3 ? 12 : 2);
   EXPECT_EQ(paint::jar_state.jars[2].colour, jar3.colour);
+}
+
+// Button 5 of the Brush and Polys panels lies where no Jar is; an op press on it is no Jar fill,
+// because only the main panel's op presses fill Jars.
+TEST_F(DispatchTest, AnOpPressOnAnotherPanelFillsNoJar) {
+  const struct {
+    const char* name;
+    const char* opener;
+    core::PanelId panel;
+  } cases[] = {
+      {"Brush", "type b\nwait 40\n", core::PANEL_BRUSH},
+      {"Polys", "type p\nwait 40\n", core::PANEL_POLYS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    const auto jars = paint::jar_state.jars;
+    run_program(std::string(c.opener) + "move " + button_middle(c.panel, 5) +
+                "\nkeydown op\nwait 60\nkeyup op\nwait 40");
+    ASSERT_EQ(core::panels.current_panel, c.panel);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(paint::jar_state.jars[j].tool, jars[j].tool) << "Jar " << j + 1;
+      EXPECT_EQ(paint::jar_state.jars[j].colour, jars[j].colour) << "Jar " << j + 1;
+      EXPECT_EQ(paint::jar_state.jars[j].setting_a, jars[j].setting_a) << "Jar " << j + 1;
+      EXPECT_EQ(paint::jar_state.jars[j].setting_b, jars[j].setting_b) << "Jar " << j + 1;
+    }
+  }
 }
 
 }  // namespace
