@@ -27,12 +27,12 @@ std::size_t block_words(uint16_t function) {
     case FILL_POLYGON:
     case SET_CLIP_RECTANGLE:
     case DEFINE_PATTERN:
-    case DRAW_CIRCLE:
       return 5;
     case FLOOD_FILL:
     case RESTORE_IMAGE:
       return 4;
     case DRAW_TEXT:
+    case DRAW_CIRCLE:
     case DRAW_ELLIPSE:
       return 7;
     case SET_CLIPPING:
