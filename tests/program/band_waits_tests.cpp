@@ -174,4 +174,52 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"circle", circle_band, "move 130 170\nwait 200\n"}),
     CaseName());
 
+// The Rubber's flash lasts only from one wait for the display to the next, and the machine
+// draws in no time, so it is looked for in the screen as it stands at each scan read.
+TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
+  host_.add_script("move 100 150\ndown left\nwait 200\nup left\nwait 60000\n");
+  std::size_t first = 0;
+  try {
+    core::start_up();
+    platform::fill_box(0, 42, 287, 249, 1);  // so what is rubbed shows
+    do core::poll_input();
+    while (core::input.press_button == 0);
+    host_.watch(machine_->graphics());
+    first = host_.samples.size();
+    platform::clip_on();
+    paint::rubber_press();
+    platform::clip_off();
+  } catch (const machine::MachineHalt&) {
+    FAIL() << "the rub never ended";
+  }
+  const std::set<Pixel> square = screen_pixels(0);
+  ASSERT_EQ(square.size(), 81u);
+  ASSERT_EQ(*square.begin(), (Pixel{96, 146}));
+  ASSERT_EQ(*square.rbegin(), (Pixel{104, 154}));
+
+  // The first flash inverts colour 1 (to 6), each later one the rubbed square (to 7); the
+  // square shows nothing else but its colours before and after rubbing, and the canvas around
+  // it stays colour 1 throughout.
+  bool first_flash = false;
+  bool later_flash = false;
+  for (std::size_t i = first; i < host_.samples.size(); ++i) {
+    const std::vector<uint8_t>& s = host_.samples[i];
+    std::set<Pixel> sixes, sevens;
+    int others = 0;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x) {
+        const uint8_t here = RecordingHost::sample_pixel(s, x, y);
+        if (here == 6) sixes.insert({x, y});
+        if (here == 7) sevens.insert({x, y});
+        const bool in_square = square.count({x, y}) != 0;
+        if (in_square ? here > 1 && here != 6 && here != 7 : here != 1) ++others;
+      }
+    EXPECT_EQ(others, 0) << "sample " << i;
+    first_flash = first_flash || sixes == square;
+    later_flash = later_flash || sevens == square;
+  }
+  EXPECT_TRUE(first_flash) << "the first flash over colour 1 was never on the screen";
+  EXPECT_TRUE(later_flash) << "no flash over the rubbed square was on the screen";
+}
+
 }  // namespace
