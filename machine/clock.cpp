@@ -26,6 +26,12 @@ uint16_t scan_line_at(uint64_t time_us) {
   return static_cast<uint16_t>((time_us % FRAME_PERIOD_US) * SCAN_LINES / FRAME_PERIOD_US);
 }
 
+// Refreshes fall where the scan starts a frame, so the waits for the display and the frames
+// shown keep in step.
+uint64_t next_refresh_after(uint64_t now_us) {
+  return (now_us / FRAME_PERIOD_US + 1) * FRAME_PERIOD_US;
+}
+
 }  // namespace
 
 void Machine::pump() {
@@ -81,10 +87,9 @@ bool Machine::frame_changed() const {
 void Machine::present_if_due() {
   const uint64_t now = host_.now_us();
   if (now < next_frame_us_) return;
-  // A fixed deadline that does not drift; after a long stall it starts again from now
-  // rather than showing a burst of frames to catch up.
-  next_frame_us_ += FRAME_PERIOD_US;
-  if (next_frame_us_ <= now) next_frame_us_ = now + FRAME_PERIOD_US;
+  // Fixed deadlines that do not drift; after a long stall the next one is taken rather than
+  // a burst of frames shown to catch up.
+  next_frame_us_ = next_refresh_after(now);
   if (!frame_changed()) return;
 
   const std::span<const uint8_t> video = graphics_.video();
@@ -138,6 +143,18 @@ uint16_t Machine::scan_position_wait() {
   last_scan_line_ = line;
   last_scan_frame_ = line_frame;
   return line;
+}
+
+// Drawing takes time on the original machine: what is drawn right after a wait for the
+// display has let the scan move past the line before the next wait begins, and that wait then
+// lasts until the display has shown it (the Rubber's flash). Drawing here takes no machine
+// time, so the first drawing in the line of the last scan read waits for the next line.
+void Machine::scan_moves_on_before_drawing() {
+  if (!scan_read_before_) return;
+  const uint64_t now = host_.now_us();
+  if (now / FRAME_PERIOD_US != last_scan_frame_ || scan_line_at(now) != last_scan_line_) return;
+  sleep_until(line_start_us(last_scan_frame_ * FRAME_PERIOD_US,
+                            static_cast<uint16_t>(last_scan_line_ + 1)));
 }
 
 }  // namespace machine

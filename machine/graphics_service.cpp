@@ -106,10 +106,29 @@ std::span<const uint8_t> as_characters(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
+bool draws(uint16_t function) {
+  switch (function) {
+    case DRAW_MARKERS:
+    case DRAW_POLYLINE:
+    case FILL_POLYGON:
+    case FLOOD_FILL:
+    case DRAW_TEXT:
+    case OVERLAY_IMAGE:
+    case COPY_RECTANGLE:
+    case RESTORE_IMAGE:
+    case DRAW_CIRCLE:
+    case DRAW_ELLIPSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void Machine::graphics_call(uint16_t function, std::span<uint16_t> block) {
   if (block.size() < block_words(function)) return;
+  if (draws(function)) scan_moves_on_before_drawing();
   switch (function) {
     case OPEN:
       graphics_.open();

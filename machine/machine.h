@@ -39,6 +39,10 @@ struct DosRegisters {
 class CallCounts {
  public:
   uint64_t firmware(uint16_t subsystem, uint16_t function) const;
+  // Calls of the function that came after a call of another firmware function (or first
+  // since the counts were cleared): a loop of reads, such as a wait for the display, counts
+  // once however many reads it takes.
+  uint64_t firmware_runs(uint16_t subsystem, uint16_t function) const;
   uint64_t dos(uint8_t function) const { return dos_[function]; }
   void count_firmware(uint16_t subsystem, uint16_t function);
   void count_dos(uint8_t function) { ++dos_[function]; }
@@ -46,6 +50,9 @@ class CallCounts {
 
  private:
   std::array<std::array<uint64_t, 64>, 10> firmware_{};
+  std::array<std::array<uint64_t, 64>, 10> firmware_runs_{};
+  int last_subsystem_ = -1;
+  int last_function_ = -1;
   std::array<uint64_t, 256> dos_{};
 };
 
@@ -113,6 +120,7 @@ class Machine {
   void update_pointer();
   void clamp_pointer();
   uint16_t scan_position_wait();
+  void scan_moves_on_before_drawing();
   bool frame_changed() const;
 
   // DOS pieces.

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "fake_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace {
@@ -33,6 +36,17 @@ class ClockTest : public ::testing::Test {
     std::array<uint16_t, 2> block{};
     m.firmware(machine::SUBSYSTEM_POINTER, 6, 0, block);
   }
+  // One marker dot at (7, 7) in the colour, through the firmware as the program draws.
+  void draw_dot(uint16_t colour) {
+    const std::array<uint16_t, 6> attributes{1, 1, 1, colour, 0, 0};
+    const std::array<uint16_t, 2> point{7, 7};
+    std::memcpy(marker_attributes.data(), attributes.data(), sizeof attributes);
+    std::memcpy(dot.data(), point.data(), sizeof point);
+    const machine::FarAddress a = m.memory().map(marker_attributes);
+    const machine::FarAddress p = m.memory().map(dot);
+    std::array<uint16_t, 5> block{a.offset, a.segment, p.offset, p.segment, 1};
+    m.firmware(machine::SUBSYSTEM_GRAPHICS, machine::graphics_functions::DRAW_MARKERS, 0, block);
+  }
   void set_pixel(int x, int y, uint8_t index) {
     m.graphics().video()[static_cast<std::size_t>(y) * machine::SCREEN_WIDTH + x] = index;
   }
@@ -40,6 +54,8 @@ class ClockTest : public ::testing::Test {
   FakeHost host;
   Machine m{host};
   int scan_reads = 0;
+  std::array<std::byte, 12> marker_attributes{};
+  std::array<std::byte, 4> dot{};
 };
 
 TEST_F(ClockTest, ScanPositionRunsThroughTheLinesOfAFrame) {
@@ -181,7 +197,7 @@ TEST_F(ClockTest, AFrameCarriesTheScreenColourThroughThePalette) {
   EXPECT_EQ(host.frames.size(), 3u) << "the same colour shown is no new picture";
 }
 
-TEST_F(ClockTest, AFarBehindDeadlineStartsAgainFromNow) {
+TEST_F(ClockTest, AFarBehindDeadlineShowsNoBurstAndKeepsToFrameStarts) {
   poll();
   host.now += 10 * FRAME_PERIOD_US + 123;  // a long stall
   set_pixel(1, 1, 1);
@@ -192,6 +208,33 @@ TEST_F(ClockTest, AFarBehindDeadlineStartsAgainFromNow) {
   poll();
   // No burst of catching-up frames: just the one after the stall.
   EXPECT_EQ(host.frames.size(), 2u);
+  // Refreshes keep to the starts of the scan's frames, so waits for the display stay in step.
+  for (int i = 0; i < 40; ++i) {
+    set_pixel(2, 2, static_cast<uint8_t>(1 + i % 15));
+    wait_for_scan();
+  }
+  ASSERT_GT(host.frames.size(), 2u);
+  for (std::size_t i = 2; i < host.frames.size(); ++i)
+    EXPECT_EQ(host.frames[i].time_us % FRAME_PERIOD_US, 0u) << "frame " << i;
+}
+
+// A shape drawn after one wait for the display and taken away after the next is on show in a
+// frame, wherever in a frame the first wait began, even though drawing takes no machine time.
+TEST_F(ClockTest, WhatIsDrawnBetweenTwoWaitsReachesTheDisplay) {
+  constexpr std::size_t DOT = (249 - 7) * machine::SCREEN_WIDTH + 7;  // top row first
+  for (uint64_t offset = 0; offset < FRAME_PERIOD_US; offset += 331) {
+    SCOPED_TRACE(testing::Message() << "offset " << offset);
+    host.now = (host.now / FRAME_PERIOD_US + 30) * FRAME_PERIOD_US + offset;
+    wait_for_scan();
+    const std::size_t before = host.frames.size();
+    draw_dot(9);
+    wait_for_scan();
+    draw_dot(0);
+    bool shown = false;
+    for (std::size_t i = before; i < host.frames.size(); ++i)
+      shown = shown || host.frames[i].indices[DOT] == 9;
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST_F(ClockTest, BusyDelayTakesItsUnitsAndKeepsShowingFrames) {

@@ -1,10 +1,7 @@
 // Rubber bands, the Rubber's flash and box outlines wait for the display before each drawing,
 // so what is drawn and drawn again in exclusive-or is on screen for whole frames; the frames
-// shown during a drag carry the band in its own exclusive-or colour. Started
-// right after a wait, with the display still at its mark, a wait costs exactly one read of
-// the scan position, and the one wait that follows the poll costs two (the poll lets time
-// pass, so the scan is past its mark and must come round again). The button is up, so each
-// tool makes one pass.
+// shown during a drag carry the band in its own exclusive-or colour. A wait is a run of scan
+// reads, however many reads it takes. The button is up, so each tool makes one pass.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,24 +37,23 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 
 class BandWaits : public ProgramTest, public ::testing::WithParamInterface<BandCase> {
  protected:
-  uint64_t scan_reads() {
-    return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS,
-                                       machine::graphics_functions::READ_SCAN_POSITION);
+  uint64_t waits() {
+    return machine().counts().firmware_runs(machine::SUBSYSTEM_GRAPHICS,
+                                            machine::graphics_functions::READ_SCAN_POSITION);
   }
 };
 
 TEST_P(BandWaits, OneWaitBeforeEachTransientDrawing) {
   start_program();
-  uint64_t reads = 0;
+  uint64_t seen = 0;
   call([&] {
     platform::clip_on();
-    paint::wait_for_scan();
-    const uint64_t start = scan_reads();
+    machine().counts().clear();
     GetParam().press();
-    reads = scan_reads() - start;
+    seen = waits();
     platform::clip_off();
   });
-  EXPECT_EQ(reads, GetParam().waits + 1);
+  EXPECT_EQ(seen, GetParam().waits);
 }
 
 void oblong(uint8_t filled) {
@@ -174,11 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"circle", circle_band, "move 130 170\nwait 200\n"}),
     CaseName());
 
-// The Rubber's flash lasts only from one wait for the display to the next, and the machine
-// draws in no time, so it is looked for in the screen as it stands at each scan read.
+// The Rubber's flash lasts from one wait for the display to the next: it is looked for in the
+// screen as it stands at each scan read, and in the frames the display showed.
 TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
   host_.add_script("move 100 150\ndown left\nwait 200\nup left\nwait 60000\n");
   std::size_t first = 0;
+  std::size_t first_frame = 0;
   try {
     core::start_up();
     platform::fill_box(0, 42, 287, 249, 1);  // so what is rubbed shows
@@ -186,6 +183,7 @@ TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
     while (core::input.press_button == 0);
     host_.watch(machine_->graphics());
     first = host_.samples.size();
+    first_frame = host_.frames.size();
     platform::clip_on();
     paint::rubber_press();
     platform::clip_off();
@@ -220,6 +218,13 @@ TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
   }
   EXPECT_TRUE(first_flash) << "the first flash over colour 1 was never on the screen";
   EXPECT_TRUE(later_flash) << "no flash over the rubbed square was on the screen";
+
+  // Held still, the flash reaches the display too, not only video memory. (The first pass's
+  // flash may fall between two refreshes, as it could on the original display.)
+  bool shown = false;
+  for (std::size_t i = first_frame; i < host_.frames.size(); ++i)
+    shown = shown || canvas_pixels(host_.frames[i], 7) == square;
+  EXPECT_TRUE(shown) << "no frame showed a flash over the rubbed square";
 }
 
 }  // namespace

@@ -280,8 +280,8 @@ TEST_F(SprayPointerTest, AirbrushDotsAndStippleLineEndsFollowTheStepTables) {
 }
 
 // Each drawing call waits for the display once after drawing; the Vast Round, Airbrush and
-// Stipple shapes wait once more before drawing, in the erasing call too. Started right after
-// a wait, with the display still at its mark, a wait costs exactly one read of the scan.
+// Stipple shapes wait once more before drawing, in the erasing call too. A wait is a run of
+// scan reads, however many reads it takes.
 struct WaitCase {
   const char* name;
   uint8_t tool, shape, size;
@@ -296,7 +296,7 @@ class PointerWaits : public ProgramTest, public testing::WithParamInterface<Wait
 TEST_P(PointerWaits, OneWaitAfterDrawingAndTheListedShapesOneBefore) {
   const WaitCase& c = GetParam();
   script("wait 60000\n");
-  uint64_t drawing_reads = 0, erasing_reads = 0;
+  uint64_t drawing_waits = 0, erasing_waits = 0;
   auto halt = run([&] {
     show_start_screen();
     core::tools.current_tool = c.tool;
@@ -308,20 +308,20 @@ TEST_P(PointerWaits, OneWaitAfterDrawingAndTheListedShapesOneBefore) {
     core::panels.over_palette = 0;
     core::input.canvas_x = 100;
     core::input.canvas_y = 150;
-    auto reads = [&] {
-      return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS,
-                                         machine::graphics_functions::READ_SCAN_POSITION);
+    auto waits = [&] {
+      return machine().counts().firmware_runs(machine::SUBSYSTEM_GRAPHICS,
+                                              machine::graphics_functions::READ_SCAN_POSITION);
     };
-    paint::wait_for_scan();
-    const uint64_t start = reads();
+    machine().counts().clear();
     paint::draw_pointer();
-    drawing_reads = reads() - start;
+    drawing_waits = waits();
+    core::poll_input();  // between the two, as in a pass of the main loop
     paint::draw_pointer();
-    erasing_reads = reads() - start - drawing_reads;
+    erasing_waits = waits() - drawing_waits;
   });
   ASSERT_FALSE(halt.has_value());
-  EXPECT_EQ(drawing_reads, static_cast<uint64_t>(1 + c.extra_waits));
-  EXPECT_EQ(erasing_reads, static_cast<uint64_t>(c.extra_waits));
+  EXPECT_EQ(drawing_waits, static_cast<uint64_t>(1 + c.extra_waits));
+  EXPECT_EQ(erasing_waits, static_cast<uint64_t>(c.extra_waits));
 }
 
 INSTANTIATE_TEST_SUITE_P(
