@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace {
 
-constexpr uint16_t SET_SCREEN_COLOUR = 0x21;
-constexpr uint16_t SET_PALETTE_ENTRY = 0x0E;
-constexpr uint16_t READ_BUTTONS = 3;
+using machine::graphics_functions::SET_PALETTE_ENTRY;
+using machine::graphics_functions::SET_SCREEN_COLOUR;
+using machine::pointer_functions::READ_BUTTONS;
 
 class SdlHostWindow : public ::testing::Test {
  protected:
