@@ -90,13 +90,6 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
 
 class BandColours : public ::testing::TestWithParam<ColourCase> {
  protected:
-  void SetUp() override {
-    core::reset_program_state();
-    machine_ = std::make_unique<machine::Machine>(host_);
-    host_.attach(machine_->graphics());
-    platform::bind_machine(*machine_);
-  }
-
   // The frames shown from the press until the tool returned.
   std::vector<std::vector<uint8_t>> frames_of_press(const ColourCase& c) {
     host_.add_script(std::string("move 100 150\ndown left\nwait 60\n") + c.drag +
@@ -132,8 +125,9 @@ class BandColours : public ::testing::TestWithParam<ColourCase> {
     return out;
   }
 
-  RecordingHost host_;
-  std::unique_ptr<machine::Machine> machine_;
+  RecordedMachine recorded_;
+  RecordingHost& host_ = recorded_.host;
+  std::unique_ptr<machine::Machine>& machine_ = recorded_.machine;
 };
 
 TEST_P(BandColours, FramesShowTheLastBandInExclusiveOrFourteenWhereTheShapeIsFixed) {

@@ -48,13 +48,6 @@ Markers markers_in(const std::vector<uint8_t>& frame, int n) {
 
 class JarFlashTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    core::reset_program_state();
-    machine_ = std::make_unique<machine::Machine>(host_);
-    host_.attach(machine_->graphics());
-    platform::bind_machine(*machine_);
-  }
-
   void run_program(const std::string& script) {
     host_.add_script(script);
     try {
@@ -63,8 +56,9 @@ class JarFlashTest : public ::testing::Test {
     }
   }
 
-  RecordingHost host_;
-  std::unique_ptr<machine::Machine> machine_;
+  RecordedMachine recorded_;
+  RecordingHost& host_ = recorded_.host;
+  std::unique_ptr<machine::Machine>& machine_ = recorded_.machine;
 };
 
 // The off spell (3 units) is shorter than a refresh, so whether it is seen depends on where in

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "platform/firmware.h"
 
 // Frames keep the machine's order: top row first.
 class RecordingHost : public headless::HeadlessHost {
@@ -49,4 +52,17 @@ class RecordingHost : public headless::HeadlessHost {
 
  private:
   const machine::Graphics* watched_ = nullptr;
+};
+
+// The program's state reset and the firmware bound to a fresh machine on a recording host.
+struct RecordedMachine {
+  RecordedMachine() {
+    core::reset_program_state();
+    machine = std::make_unique<machine::Machine>(host);
+    host.attach(machine->graphics());
+    platform::bind_machine(*machine);
+  }
+
+  RecordingHost host;
+  std::unique_ptr<machine::Machine> machine;
 };
