@@ -7,8 +7,14 @@
 namespace app {
 namespace {
 
+// Appended piece by piece: "'" + std::string(...) trips a false -Wrestrict at -O3.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  out += text;
+  out += '\'';
+  return out;
 }
 
 bool parse_scale(std::string_view text, int& scale) {
