@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "x_window_tools.h"
 
 namespace {
 
@@ -381,6 +382,45 @@ TEST_F(DesktopWindow, CtrlHeldOverABaseColourStepsItAndSelectsNothing) {
   EXPECT_EQ(pad(*settled), PAD_RGB) << "the click with Ctrl held made a selection";
 
   expect_clean_stop();
+}
+
+TEST_F(DesktopWindow, ClosingTheWindowAsksFirstAndOnlyYesEndsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  const unsigned long main_window = std::stoul(window_);
+  // A press with Draw paints at least its first point, in the selection's colour 1 (blue).
+  auto dot = [](const WindowShot& s) { return s.screen_pixel(100, 150) == 0x0000AA; };
+  move_to(100, 150);
+  tool_output({"xdotool", "click", "1"});
+  move_to(250, 5);
+  ASSERT_TRUE(wait_for_shot(dot)) << "the press painted nothing";
+
+  // The question comes up in a window of its own; Escape answers No, Return Yes.
+  auto answer = [&](const char* key) {
+    ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
+    std::optional<unsigned long> box;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!box && std::chrono::steady_clock::now() < end) {
+      box = test_support::find_other_window(display_->name(), "Daubster", main_window);
+      if (!box) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(box.has_value()) << "closing the window asked nothing";
+    tool_output({"xdotool", "windowfocus", std::to_string(*box)});
+    tool_output({"xdotool", "key", key});
+  };
+
+  ASSERT_NO_FATAL_FAILURE(answer("Escape"));
+  // No: the run goes on with the picture kept, and the window still takes clicks.
+  click_at(30, 25);
+  move_to(250, 5);
+  EXPECT_TRUE(wait_for_shot([](const WindowShot& s) { return marked(s, 0, 6, 2); }))
+      << "after No the program should go on (a click on Line marks it)";
+  EXPECT_TRUE(dot(last_shot_)) << "after No the picture should be kept";
+
+  ASSERT_NO_FATAL_FAILURE(answer("Return"));
+  const auto status = daubster_->wait_for_exit(3s);
+  ASSERT_TRUE(status.has_value()) << "Yes should end the run";
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
 }
 
 }  // namespace

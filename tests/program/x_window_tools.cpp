@@ -1,0 +1,86 @@
+#include "x_window_tools.h"
+
+#ifdef DAUBSTER_HAVE_SDL
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+
+namespace test_support {
+
+namespace {
+
+struct CloseDisplay {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayHandle = std::unique_ptr<Display, CloseDisplay>;
+
+DisplayHandle open(const std::string& display) {
+  return DisplayHandle(XOpenDisplay(display.c_str()));
+}
+
+// The window's title: the UTF-8 one modern toolkits set, else the old WM_NAME.
+std::string window_name(Display* d, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
+      data != nullptr && format == 8) {
+    name.assign(reinterpret_cast<const char*>(data), items);
+  }
+  if (data != nullptr) XFree(data);
+  if (!name.empty()) return name;
+  char* old_name = nullptr;
+  if (XFetchName(d, window, &old_name) != 0 && old_name != nullptr) {
+    name = old_name;
+    XFree(old_name);
+  }
+  return name;
+}
+
+}  // namespace
+
+bool request_window_close(const std::string& display, unsigned long window) {
+  DisplayHandle d = open(display);
+  if (!d) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d.get(), window, False, NoEventMask, &event) != 0;
+  XSync(d.get(), False);
+  return sent;
+}
+
+std::optional<unsigned long> find_other_window(const std::string& display, const std::string& name,
+                                               unsigned long except) {
+  DisplayHandle d = open(display);
+  if (!d) return std::nullopt;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count) == 0)
+    return std::nullopt;
+  std::optional<unsigned long> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    if (children[i] == except) continue;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d.get(), children[i], &attributes) == 0 ||
+        attributes.map_state != IsViewable)
+      continue;
+    if (window_name(d.get(), children[i]) == name) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace test_support
+#endif
