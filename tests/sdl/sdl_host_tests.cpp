@@ -67,4 +67,51 @@ TEST_F(SdlHostWindow, TheLetterboxShowsTheScreenColourThroughThePalette) {
   EXPECT_EQ(host_->window_pixel(5, 150), 0x0000AAu) << "index 6 now shows blue";
 }
 
+// Window events as the window system would deliver them; what the host makes of them.
+class SdlHostEvents : public SdlHostWindow {
+ protected:
+  bool pump_event(SDL_Event event) {
+    SDL_PushEvent(&event);
+    machine::HostInput input;
+    return host_->pump(input);
+  }
+  static SDL_Event key_down(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = 0;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+  }
+  bool full_screen() const {
+    return (SDL_GetWindowFlags(host_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+};
+
+TEST_F(SdlHostEvents, F11TogglesFullScreenAndAHeldKeyDoesNotRepeatIt) {
+  ASSERT_FALSE(full_screen());
+  EXPECT_TRUE(pump_event(key_down(SDLK_F11)));
+  EXPECT_TRUE(full_screen());
+  SDL_Event repeat = key_down(SDLK_F11);
+  repeat.key.repeat = 1;
+  EXPECT_TRUE(pump_event(repeat));
+  EXPECT_TRUE(full_screen()) << "a key repeat toggled again";
+  EXPECT_TRUE(pump_event(key_down(SDLK_F11)));
+  EXPECT_FALSE(full_screen());
+}
+
+// With no way to show the question (the dummy display has none), closing still closes: a
+// window that cannot be closed would be worse.
+TEST_F(SdlHostEvents, CloseWithNoWayToAskEndsTheRun) {
+  // The library may fall back on a desktop dialog program; with no display it cannot show one
+  // either, rather than waiting for an answer nobody can give.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.windowID = SDL_GetWindowID(host_->window());
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_FALSE(pump_event(close));
+}
+
 }  // namespace
