@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "x_display.h"
 #include "x_window_tools.h"
 
 namespace {
@@ -24,131 +25,10 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::Child;
 using test_support::TempFolder;
+using test_support::VirtualDisplay;
+using test_support::WindowShot;
 
 constexpr uint32_t LABEL_RGB = 0xFFFF55;  // hardware colour 14, light yellow
-
-// A virtual X server on the first free display from :97 on; it tells us its number on a
-// pipe once it accepts clients.
-class VirtualDisplay {
- public:
-  static std::unique_ptr<VirtualDisplay> start() {
-    if (!test_support::on_path("Xvfb")) return nullptr;
-    for (int number = 97; number <= 120; ++number) {
-      auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay);
-      if (display->try_start(number)) return display;
-    }
-    return nullptr;
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  VirtualDisplay() = default;
-
-  bool try_start(int number) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    Child::Setup setup;
-    setup.argv = {"Xvfb",
-                  ":" + std::to_string(number),
-                  "-screen",
-                  "0",
-                  "1024x768x24",
-                  "-nolisten",
-                  "tcp",
-                  "-displayfd",
-                  std::to_string(fds[1])};
-    setup.extra_fd = fds[1];
-    server_ = std::make_unique<Child>(setup);
-    close(fds[1]);
-    // The number arrives when the server is ready; end of file when it gave up (the
-    // display was taken).
-    std::string answer;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') answer += c;
-    close(fds[0]);
-    if (answer.empty() || !server_->running()) {
-      server_.reset();
-      return false;
-    }
-    name_ = ":" + answer;
-    return true;
-  }
-
-  std::unique_ptr<Child> server_;
-  std::string name_;
-};
-
-// The window as xwd reads it: 0xRRGGBB pixels, top row first.
-struct WindowShot {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;
-
-  // The 320 x 250 screen sits scaled by the largest whole factor, centred.
-  int scale() const { return std::min(width / 320, height / 250); }
-  int left() const { return (width - 320 * scale()) / 2; }
-  int top() const { return (height - 250 * scale()) / 2; }
-  // Window point at the centre of screen pixel (x from the left, y from the bottom).
-  std::pair<int, int> window_point(int x, int y) const {
-    return {left() + x * scale() + scale() / 2, top() + (249 - y) * scale() + scale() / 2};
-  }
-  uint32_t screen_pixel(int x, int y) const {
-    auto [wx, wy] = window_point(x, y);
-    return rgb[static_cast<std::size_t>(wy * width + wx)];
-  }
-  int cell_pixels(int column, int row, uint32_t colour) const {
-    int n = 0;
-    for (int y = row * 10; y < row * 10 + 10; ++y)
-      for (int x = column * 8; x < column * 8 + 8; ++x) n += screen_pixel(x, y) == colour;
-    return n;
-  }
-};
-
-uint32_t big_endian_word(const std::string& data, std::size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v = v << 8 | static_cast<uint8_t>(data[at + static_cast<std::size_t>(i)]);
-  return v;
-}
-
-int mask_shift(uint32_t mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
-}
-
-// An XWD dump of a 24- or 32-bit true-colour window.
-std::optional<WindowShot> parse_xwd(const std::string& data) {
-  if (data.size() < 100) return std::nullopt;
-  auto field = [&](int n) { return big_endian_word(data, static_cast<std::size_t>(n) * 4); };
-  const uint32_t header_size = field(0), width = field(4), height = field(5);
-  const uint32_t byte_order = field(7), bits_per_pixel = field(11), bytes_per_line = field(12);
-  const uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16);
-  const uint32_t colours = field(19);
-  if (bits_per_pixel != 32 || width == 0 || height == 0) return std::nullopt;
-  const std::size_t pixels_at = header_size + colours * 12;
-  if (data.size() < pixels_at + static_cast<std::size_t>(bytes_per_line) * height)
-    return std::nullopt;
-  WindowShot shot;
-  shot.width = static_cast<int>(width);
-  shot.height = static_cast<int>(height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = pixels_at + static_cast<std::size_t>(y) * bytes_per_line + x * 4;
-      uint32_t p = 0;
-      for (int i = 0; i < 4; ++i) {
-        const uint32_t byte = static_cast<uint8_t>(data[at + static_cast<std::size_t>(i)]);
-        p |= byte_order == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
-      }
-      auto channel = [p](uint32_t mask) { return ((p & mask) >> mask_shift(mask)) & 0xFF; };
-      shot.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
-    }
-  }
-  return shot;
-}
 
 class DesktopWindow : public ::testing::Test {
  protected:
@@ -204,7 +84,7 @@ class DesktopWindow : public ::testing::Test {
   }
 
   std::optional<WindowShot> shot() {
-    return parse_xwd(tool_output({"xwd", "-silent", "-id", window_}));
+    return test_support::parse_xwd(tool_output({"xwd", "-silent", "-id", window_}));
   }
 
   // Takes shots until one passes the check, for up to a few seconds.
