@@ -26,10 +26,12 @@ struct KeyStateBit {
   uint8_t byte_offset;
   uint8_t mask;
 };
+// clang-format off
 inline constexpr std::array<KeyStateBit, 13> KEY_STATE_BITS{{
     {5, 0x04}, {6, 0x10}, {3, 0x20}, {10, 0x04}, {9, 0x80}, {10, 0x01}, {10, 0x02},
     {9, 0x08}, {9, 0x10}, {9, 0x20}, {8, 0x80}, {9, 0x01}, {9, 0x02},
 }};
+// clang-format on
 
 uint8_t read_key();
 void poll_input();

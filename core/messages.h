@@ -19,8 +19,12 @@ void flush_keys();
 void wait_any_press(uint8_t column, uint8_t row);
 void show_help_page(const char* const* first_line, uint8_t line_count);
 void show_message_box(const char* const* first_line, uint8_t line_count);
-inline void show_help_page(const HelpText& text) { show_help_page(text.lines, text.count); }
-inline void show_message_box(const HelpText& text) { show_message_box(text.lines, text.count); }
+inline void show_help_page(const HelpText& text) {
+  show_help_page(text.lines, text.count);
+}
+inline void show_message_box(const HelpText& text) {
+  show_message_box(text.lines, text.count);
+}
 int ask_yes_no(const char* question);
 
 }  // namespace core

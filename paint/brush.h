@@ -6,7 +6,12 @@
 
 namespace paint {
 
-enum BrushShape : uint8_t { SHAPE_BLOCK = 1, SHAPE_ROUND = 4, SHAPE_AIRBRUSH = 6, SHAPE_STIPPLE = 8 };
+enum BrushShape : uint8_t {
+  SHAPE_BLOCK = 1,
+  SHAPE_ROUND = 4,
+  SHAPE_AIRBRUSH = 6,
+  SHAPE_STIPPLE = 8
+};
 enum BrushSize : uint8_t { SIZE_VAST = 2, SIZE_LARGE = 5, SIZE_MEDIUM = 7, SIZE_TINY = 9 };
 
 struct BrushState {

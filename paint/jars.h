@@ -17,10 +17,10 @@ struct Jar {
 
 struct JarState {
   std::array<Jar, 4> jars{{
-      {2, 1, 8, 5},     // Brush, Stipple, Large, base colour 1
-      {2, 13, 1, 9},    // Brush, Block, Tiny, base colour 13
-      {2, 16, 6, 2},    // Brush, Airbrush, Vast, pattern 16
-      {12, 32, 0, 0},   // Fill, pattern 32
+      {2, 1, 8, 5},    // Brush, Stipple, Large, base colour 1
+      {2, 13, 1, 9},   // Brush, Block, Tiny, base colour 13
+      {2, 16, 6, 2},   // Brush, Airbrush, Vast, pattern 16
+      {12, 32, 0, 0},  // Fill, pattern 32
   }};
 };
 inline JarState jar_state;

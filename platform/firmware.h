@@ -24,7 +24,9 @@ struct Point {
 };
 
 inline constexpr uint16_t XOR_BASE = 256;
-constexpr uint16_t XOR_COLOUR(uint16_t c) { return static_cast<uint16_t>(XOR_BASE + c); }
+constexpr uint16_t XOR_COLOUR(uint16_t c) {
+  return static_cast<uint16_t>(XOR_BASE + c);
+}
 inline constexpr uint16_t PATTERN_SLOT = 8;
 inline constexpr uint16_t PATTERN_PREVIEW_SLOT = 9;
 
@@ -77,7 +79,7 @@ void set_text_font(std::span<const std::byte> font);
 // --- graphics (subsystem 6) --------------------------------------------------------------
 void open_graphics();
 void close_graphics();
-void draw_markers(int16_t x, int16_t y);                       // one dot
+void draw_markers(int16_t x, int16_t y);  // one dot
 void draw_polyline(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 void draw_polyline(std::span<const Point> points);
 void fill_polygon(std::span<const Point> points);

@@ -6,9 +6,9 @@ namespace typing {
 
 bool over_typing(int16_t x, int16_t y) {
   const TypingState& t = typing_state;
-  return platform::point_in_box(x, y, static_cast<int16_t>(t.typing_x - 2),
-                                static_cast<int16_t>(t.last_line_y - 5), t.text_right,
-                                static_cast<int16_t>(t.typing_y + t.start_font_height * t.scale_y)) != 0;
+  return platform::point_in_box(
+             x, y, static_cast<int16_t>(t.typing_x - 2), static_cast<int16_t>(t.last_line_y - 5),
+             t.text_right, static_cast<int16_t>(t.typing_y + t.start_font_height * t.scale_y)) != 0;
 }
 
 // Not yet built: the Typing tool and panel come with their own piece of work.

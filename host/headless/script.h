@@ -15,7 +15,7 @@ struct Step {
     Move,        // x, y
     ButtonDown,  // button (machine::BUTTON_LEFT or BUTTON_RIGHT)
     ButtonUp,
-    KeyDown,     // key: 0 op, 1 jar0, 2 jar1
+    KeyDown,  // key: 0 op, 1 jar0, 2 jar1
     KeyUp,
     Type,        // text: console characters, escapes already decoded
     Wait,        // milliseconds
