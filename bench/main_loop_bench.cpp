@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/program_state.h"
+#include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"

@@ -2,7 +2,7 @@
 
 #include "colour/palette.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/services.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 
@@ -55,7 +55,7 @@ void restrict_to_base_colours() {
   }
   // The right and top edges lie one pixel past the screen, which clips them.
   platform::fill_box(290, 190, 320, 250, 0);
-  platform::set_text_attributes(0, 1, 1, WARNING_COLOUR, 2);
+  platform::set_text_attributes(0, 1, 1, WARNING_COLOUR, platform::PROGRAM_FONT);
   platform::set_text_font(WARNING_GLYPH);
   platform::draw_text(WARNING_TEXT, WARNING_X, WARNING_Y, 1);
   palette.base_colours_only = 1;

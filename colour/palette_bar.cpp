@@ -4,7 +4,7 @@
 #include "colour/palette.h"
 #include "colour/pattern_editor.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/services.h"
 #include "platform/pens.h"
 
 namespace colour {

@@ -8,7 +8,7 @@ namespace colour {
 struct PatternEditorState {
   uint8_t pattern_editor_open = 0;
 };
-inline PatternEditorState pattern_editor;
+extern PatternEditorState& pattern_editor;  // a part of core::program
 
 void pattern_editor_canvas_press();
 void pattern_editor_panel_press();

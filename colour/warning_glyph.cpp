@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "colour/palette.h"
-#include "machine/text_art.h"
+#include "common/text_art.h"
 
 namespace colour {
 
@@ -32,7 +32,7 @@ constexpr std::array<std::byte, 2 + WARNING_HEIGHT * 2> build_warning_font() {
   font[0] = std::byte{WARNING_WIDTH};
   font[1] = std::byte{WARNING_HEIGHT};
   for (std::size_t r = 0; r < WARNING_HEIGHT; ++r) {
-    const uint16_t row = machine::art_row<uint16_t>(WARNING_ART[r]);
+    const uint16_t row = common::art_row<uint16_t>(WARNING_ART[r]);
     font[2 + 2 * r] = std::byte{static_cast<uint8_t>(row & 0xFF)};
     font[3 + 2 * r] = std::byte{static_cast<uint8_t>(row >> 8)};
   }

@@ -9,7 +9,7 @@ struct WhizzoState {
   uint8_t grid_option = 0;
   uint8_t amplify_option = 1;
 };
-inline WhizzoState whizzo;
+extern WhizzoState& whizzo;  // a part of core::program
 
 void whizzo_panel();
 

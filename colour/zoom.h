@@ -14,7 +14,7 @@ struct ZoomState {
   uint8_t canvas_view_on = 0;
   ZoomArea zoom_area{};
 };
-inline ZoomState zoom;
+extern ZoomState& zoom;  // a part of core::program
 
 void choose_zoom_area();
 void paint_fat_points();

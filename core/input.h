@@ -20,7 +20,7 @@ struct InputState {
   int16_t grid_mask = -1;
   platform::FarAddress key_state_table{};
 };
-inline InputState input;
+extern InputState& input;  // a part of core::program
 
 struct KeyStateBit {
   uint8_t byte_offset;

@@ -5,7 +5,10 @@
 #include "colour/pattern_editor.h"
 #include "colour/zoom.h"
 #include "core/input.h"
+#include "core/main_panel.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/area.h"
 #include "paint/brush.h"
 #include "paint/brush_panel.h"
@@ -167,7 +170,7 @@ void panel_op_press() {
   find_button();
   apply_jar_digit();
   const uint8_t b = panels.button_hit;
-  if (b == 5 || b == 10 || b == 15 || b == 20) paint::fill_jar(b / 5 - 1);
+  if (const int jar = jar_of_button(b); jar >= 0) paint::fill_jar(jar);
 }
 
 }  // namespace core

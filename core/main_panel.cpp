@@ -1,12 +1,15 @@
-// The main panel's buttons, and the switching of tools.
+// The main panel's buttons.
+#include "core/main_panel.h"
+
 #include "colour/pattern_editor.h"
 #include "colour/whizzo.h"
 #include "core/help_texts.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "core/quit_panel.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/area.h"
 #include "paint/brush_panel.h"
 #include "paint/canvas.h"
@@ -18,20 +21,6 @@
 namespace core {
 
 namespace {
-
-enum MainButton : uint8_t {
-  BUTTON_UNDO = 3,
-  BUTTON_WHIZZO = 4,
-  BUTTON_JAR_1 = 5,
-  BUTTON_BLANK_UPPER = 9,
-  BUTTON_JAR_2 = 10,
-  BUTTON_STORE = 13,
-  BUTTON_QUIT = 14,
-  BUTTON_JAR_3 = 15,
-  BUTTON_BLANK_LOWER = 17,
-  BUTTON_HELP = 19,
-  BUTTON_JAR_4 = 20,
-};
 
 // The new tool's button was highlighted already; only the old one loses its markers.
 void switch_tool(uint8_t tool) {
@@ -64,7 +53,7 @@ bool act_on(uint8_t b) {
     case BUTTON_JAR_2:
     case BUTTON_JAR_3:
     case BUTTON_JAR_4:
-      paint::pick_up_jar(b / 5 - 1);
+      paint::pick_up_jar(jar_of_button(b));
       return false;
     case TOOL_ZOOM:
       // A second press keeps previous_tool as the tool from before Zoom.
@@ -102,7 +91,8 @@ bool act_on(uint8_t b) {
 
 void apply_jar_digit() {
   const uint8_t key = input.last_key;
-  if (key >= '1' && key <= '4') panels.button_hit = static_cast<uint8_t>((key - '0') * 5);
+  if (key >= '1' && key <= '4')
+    panels.button_hit = static_cast<uint8_t>((key - '0') * BUTTON_JAR_1);
 }
 
 void main_panel_press() {
@@ -116,32 +106,6 @@ void main_panel_press() {
   if (redraw) {
     clear_panel_area();
     show_main_panel();
-  }
-}
-
-void select_tool(uint8_t tool) {
-  tools.previous_tool = tools.current_tool;
-  tools.current_tool = tool;
-}
-
-void restore_tool() {
-  tools.current_tool = tools.previous_tool;
-  clear_panel_area();
-  show_main_panel();
-  apply_grid_for_tool();
-}
-
-void apply_grid_for_tool() {
-  switch (tools.current_tool) {
-    case TOOL_LINE:
-    case TOOL_POLYS:
-    case TOOL_TYPING:
-    case TOOL_AREA:
-      set_grid(colour::whizzo.grid_option);
-      break;
-    default:
-      set_grid(0);
-      break;
   }
 }
 

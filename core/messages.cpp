@@ -6,8 +6,8 @@
 
 #include "colour/palette.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
 

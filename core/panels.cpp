@@ -1,7 +1,7 @@
 #include "core/panels.h"
 
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/tools.h"
 #include "paint/canvas.h"
 #include "paint/pointer.h"
 #include "platform/pens.h"

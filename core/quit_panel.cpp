@@ -7,6 +7,7 @@
 #include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
+#include "core/services.h"
 #include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

@@ -1,6 +1,7 @@
 // Small services used all over the program.
+#include "core/services.h"
+
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

@@ -4,11 +4,14 @@
 
 #include <string_view>
 
-#include "machine/text_art.h"
+#include "common/text_art.h"
 
 namespace machine {
 
 namespace {
+
+using common::art_bytes;
+using common::art_row;
 
 constexpr int FIRST_SHEET_CODE = 32;
 

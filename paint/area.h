@@ -12,7 +12,7 @@ struct AreaState {
   uint8_t area_marked = 0;
   Rect marked_rect{0, 0, 0, 0};
 };
-inline AreaState area;
+extern AreaState& area;  // a part of core::program
 
 void open_area_panel();
 void area_panel_press();

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/brush.h"
 
 namespace paint {

@@ -24,7 +24,7 @@ struct CanvasState {
   std::array<std::byte, SNAPSHOT_BYTES> snapshot{};
   uint8_t snapshot_valid = 0;
 };
-inline CanvasState canvas;
+extern CanvasState& canvas;  // a part of core::program
 
 void save_canvas();
 void restore_canvas();

@@ -5,8 +5,9 @@
 
 #include "colour/palette.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/brush.h"
 #include "paint/canvas.h"
 #include "paint/polys.h"

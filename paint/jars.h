@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "core/tools.h"
+#include "paint/brush.h"
+
 namespace paint {
 
 inline constexpr uint8_t NO_COLOUR = 255;
@@ -17,13 +20,13 @@ struct Jar {
 
 struct JarState {
   std::array<Jar, 4> jars{{
-      {2, 1, 8, 5},    // Brush, Stipple, Large, base colour 1
-      {2, 13, 1, 9},   // Brush, Block, Tiny, base colour 13
-      {2, 16, 6, 2},   // Brush, Airbrush, Vast, pattern 16
-      {12, 32, 0, 0},  // Fill, pattern 32
+      {core::TOOL_BRUSH, 1, SHAPE_STIPPLE, SIZE_LARGE},
+      {core::TOOL_BRUSH, 13, SHAPE_BLOCK, SIZE_TINY},
+      {core::TOOL_BRUSH, 16, SHAPE_AIRBRUSH, SIZE_VAST},  // pattern 16
+      {core::TOOL_FILL, 32, 0, 0},                        // pattern 32
   }};
 };
-inline JarState jar_state;
+extern JarState& jar_state;  // a part of core::program
 
 void pick_up_jar(int j);
 void fill_jar(int j);

@@ -7,8 +7,8 @@
 #include "colour/palette.h"
 #include "colour/zoom.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "paint/area.h"
 #include "paint/brush.h"
 #include "platform/firmware.h"
@@ -139,7 +139,7 @@ void wait_for_scan() {
 }
 
 void draw_pointer_glyph(int16_t x, int16_t y, uint8_t glyph, uint16_t colour) {
-  platform::set_text_attributes(0, 1, 1, colour, 2);
+  platform::set_text_attributes(0, 1, 1, colour, platform::PROGRAM_FONT);
   platform::set_text_font(POINTER_GLYPHS);
   // Length 1, so glyph 0 would still be a character rather than the end of the text.
   platform::draw_text(&GLYPH_CODES[std::min<std::size_t>(glyph, 4)], x, y, 1);

@@ -12,7 +12,7 @@ struct PointerState {
   int16_t pointer_mark_x = 0;
   int16_t pointer_mark_y = 0;
 };
-inline PointerState pointer;
+extern PointerState& pointer;  // a part of core::program
 
 inline constexpr std::array<int16_t, 10> POINTER_SPRAY_DX{1, 2, 0, -2, -1, 0, -2, 1, -1, 1};
 inline constexpr std::array<int16_t, 10> POINTER_SPRAY_DY{1, -1, -1, -2, 2, 0, 0, -3, -3, 3};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "machine/text_art.h"
+#include "common/text_art.h"
 #include "paint/pointer.h"
 
 namespace paint {
@@ -74,7 +74,7 @@ constexpr std::array<std::byte, 2 + GLYPH_COUNT * GLYPH_HEIGHT> build_pointer_fo
   font[0] = std::byte{GLYPH_WIDTH};
   font[1] = std::byte{GLYPH_HEIGHT};
   for (std::size_t i = 0; i < GLYPH_ART.size(); ++i) {
-    font[2 + i] = std::byte{machine::art_row<uint8_t>(GLYPH_ART[i])};
+    font[2 + i] = std::byte{common::art_row<uint8_t>(GLYPH_ART[i])};
   }
   return font;
 }

@@ -1,7 +1,8 @@
 #include <cstdint>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/polys.h"
 
 namespace paint {

@@ -67,32 +67,38 @@ FarAddress far_address(std::span<const std::byte> bytes) {
 
 // --- attribute blocks ------------------------------------------------------------------------
 
-void set_line_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4) {
-  write_block(firmware_state.blocks.line, w0, w1, w2, w3, w4);
+void set_line_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                         uint16_t zero3, uint16_t zero4) {
+  write_block(firmware_state.blocks.line, style, pattern_slot, colour_word, zero3, zero4);
 }
 
-void set_fill_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4) {
-  write_block(firmware_state.blocks.fill, w0, w1, w2, w3, w4);
+void set_fill_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                         uint16_t zero3, uint16_t zero4) {
+  write_block(firmware_state.blocks.fill, style, pattern_slot, colour_word, zero3, zero4);
 }
 
-void set_circle_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4) {
-  write_block(firmware_state.blocks.circle, w0, w1, w2, w3, w4);
+void set_circle_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                           uint16_t zero3, uint16_t zero4) {
+  write_block(firmware_state.blocks.circle, style, pattern_slot, colour_word, zero3, zero4);
 }
 
-void set_seed_fill_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4,
-                              uint16_t w5, uint16_t w6) {
-  write_block(firmware_state.blocks.seed_fill, w0, w1, w2, w3, w4, w5, w6);
+void set_seed_fill_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                              uint16_t zero3, uint16_t zero4, uint16_t zero5, uint16_t zero6) {
+  write_block(firmware_state.blocks.seed_fill, style, pattern_slot, colour_word, zero3, zero4,
+              zero5, zero6);
 }
 
-void set_marker_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4,
-                           uint16_t w5) {
-  write_block(firmware_state.blocks.marker, w0, w1, w2, w3, w4, w5);
+void set_marker_attributes(uint16_t kind, uint16_t size_x, uint16_t size_y, uint16_t colour_word,
+                           uint16_t address_offset, uint16_t address_segment) {
+  write_block(firmware_state.blocks.marker, kind, size_x, size_y, colour_word, address_offset,
+              address_segment);
 }
 
 // Words 5 and 6 (the font address) are left alone: callers set the font first and the
 // attributes after it.
-void set_text_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4) {
-  write_block(firmware_state.blocks.text, w0, w1, w2, w3, w4);
+void set_text_attributes(uint16_t zero0, uint16_t magnify_y, uint16_t magnify_x,
+                         uint16_t colour_word, uint16_t font_selector) {
+  write_block(firmware_state.blocks.text, zero0, magnify_y, magnify_x, colour_word, font_selector);
 }
 
 void set_text_font(std::span<const std::byte> font) {

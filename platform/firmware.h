@@ -54,7 +54,7 @@ struct FirmwareState {
   uint16_t dos_error_code = 0;
   machine::DosRegisters dos_result{};  // AX, BX, CX, DX after the last call_dos
 };
-inline FirmwareState firmware_state;
+extern FirmwareState& firmware_state;  // a part of platform_state
 
 // Binds the program to a machine and maps the binding's storage into its far memory.
 void bind_machine(machine::Machine& m);
@@ -65,14 +65,22 @@ FarAddress far_address(std::span<std::byte> bytes);
 FarAddress far_address(std::span<const std::byte> bytes);
 
 // --- attribute blocks ------------------------------------------------------------------------
-void set_line_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4);
-void set_fill_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4);
-void set_circle_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4);
-void set_seed_fill_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4,
-                              uint16_t w5, uint16_t w6);
-void set_marker_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4,
-                           uint16_t w5);
-void set_text_attributes(uint16_t w0, uint16_t w1, uint16_t w2, uint16_t w3, uint16_t w4);
+void set_line_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                         uint16_t zero3, uint16_t zero4);
+void set_fill_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                         uint16_t zero3, uint16_t zero4);
+void set_circle_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                           uint16_t zero3, uint16_t zero4);
+void set_seed_fill_attributes(uint16_t style, uint16_t pattern_slot, uint16_t colour_word,
+                              uint16_t zero3, uint16_t zero4, uint16_t zero5, uint16_t zero6);
+void set_marker_attributes(uint16_t kind, uint16_t size_x, uint16_t size_y, uint16_t colour_word,
+                           uint16_t address_offset, uint16_t address_segment);
+void set_text_attributes(uint16_t zero0, uint16_t magnify_y, uint16_t magnify_x,
+                         uint16_t colour_word, uint16_t font_selector);
+// The font selectors of TextAttributes' word 4.
+inline constexpr uint16_t BUILT_IN_FONT = 1;
+inline constexpr uint16_t PROGRAM_FONT = 2;  // the font set by set_text_font
+
 // Words 5 and 6 of TextAttributes: the program font the text calls read with selector 2.
 void set_text_font(std::span<const std::byte> font);
 

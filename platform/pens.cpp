@@ -16,7 +16,6 @@ constexpr uint16_t AREA_PATTERN = 2;  // fill and circle style for a pattern
 constexpr uint16_t CIRCLE_OUTLINE = 0;
 constexpr uint16_t CIRCLE_DISC = 1;
 constexpr uint16_t FILL_SOLID = 1;
-constexpr uint16_t BUILT_IN_FONT = 1;
 constexpr int16_t CELL_WIDTH = 8;
 constexpr int16_t CELL_HEIGHT = 10;
 

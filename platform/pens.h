@@ -17,7 +17,7 @@ struct PenState {
   int16_t current_x = 0;        // where line_to starts
   int16_t current_y = 0;
 };
-inline PenState pen_state;
+extern PenState& pen_state;  // a part of platform_state
 
 // Where the pens find the 8 bytes of a pattern code's pattern. The colour subsystem owns the
 // table (it changes at run time); it installs its lookup at start-up.

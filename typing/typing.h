@@ -18,7 +18,7 @@ struct TypingState {
   uint8_t scale_x = 1;
   uint8_t scale_y = 1;
 };
-inline TypingState typing_state;
+extern TypingState& typing_state;  // a part of core::program
 
 bool over_typing(int16_t x, int16_t y);
 void open_typing();

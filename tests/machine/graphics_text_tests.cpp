@@ -1,7 +1,7 @@
 // Text: the built-in character set and fonts in program memory.
+#include "common/text_art.h"
 #include "graphics_fixture.h"
 #include "machine/builtin_font.h"
-#include "machine/text_art.h"
 
 namespace {
 
@@ -9,11 +9,11 @@ using machine::builtin_glyph;
 using machine::BuiltinGlyph;
 using machine::TextStyle;
 
-static_assert(machine::art_row<uint8_t>("..##....") == 0x30);
-static_assert(machine::art_row<uint8_t>("#.......") == 0x80);
-static_assert(machine::art_row<uint16_t>("#..............#") == 0x8001);
-static_assert(machine::art_row<uint16_t>("##") == 0xC000, "short rows are left-aligned");
-static_assert(machine::art_bytes({"#", ".#"})[1] == 0x40);
+static_assert(common::art_row<uint8_t>("..##....") == 0x30);
+static_assert(common::art_row<uint8_t>("#.......") == 0x80);
+static_assert(common::art_row<uint16_t>("#..............#") == 0x8001);
+static_assert(common::art_row<uint16_t>("##") == 0xC000, "short rows are left-aligned");
+static_assert(common::art_bytes({"#", ".#"})[1] == 0x40);
 
 class TextTest : public GraphicsTest {
  protected:

@@ -7,6 +7,7 @@
 
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "paint/brush.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"

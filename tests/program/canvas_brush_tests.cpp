@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/brush.h"

@@ -5,6 +5,8 @@
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

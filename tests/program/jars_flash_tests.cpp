@@ -12,6 +12,7 @@
 #include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/program_state.h"
+#include "core/tools.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "paint/jars.h"

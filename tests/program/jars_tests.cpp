@@ -7,6 +7,7 @@
 #include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/brush.h"

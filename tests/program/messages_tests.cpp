@@ -12,6 +12,8 @@
 #include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
 #include "program_fixture.h"

@@ -5,6 +5,7 @@
 
 #include "colour/palette.h"
 #include "core/main_loop.h"
+#include "core/tools.h"
 #include "program_fixture.h"
 
 namespace {

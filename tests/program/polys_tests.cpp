@@ -12,6 +12,7 @@
 #include "colour/whizzo.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "paint/polys.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"

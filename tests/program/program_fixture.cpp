@@ -3,6 +3,7 @@
 #include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
 #include "paint/pointer.h"
 
 machine::MachineHalt ProgramTest::run_program(std::string_view text) {

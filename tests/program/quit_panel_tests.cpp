@@ -9,6 +9,7 @@
 #include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
 #include "program_fixture.h"

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace machine {
+namespace common {
 
 // One row of text art as an unsigned value of type T, leftmost pixel in the top bit.
 template <typename T>
@@ -60,4 +60,4 @@ constexpr std::array<uint16_t, N> art_words(const std::string_view (&rows)[N]) {
   return art_rows<uint16_t, N>(rows);
 }
 
-}  // namespace machine
+}  // namespace common
