@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop finds there: the menu
+# entry and metadata pass their validators, the manual page renders, the icons are PNGs of
+# their sizes, and the stripped executable stays under 1 MB.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" > /dev/null
+
+fail() { echo "install check: $*" >&2; exit 1; }
+for f in bin/daubster share/applications/org.daubster.Daubster.desktop \
+  share/metainfo/org.daubster.Daubster.metainfo.xml share/man/man6/daubster.6; do
+  [ -f "$prefix/$f" ] || fail "missing $f"
+done
+desktop-file-validate "$prefix/share/applications/org.daubster.Daubster.desktop" ||
+  fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.daubster.Daubster.metainfo.xml" ||
+  fail "the metainfo does not validate"
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man6/daubster.6" 2> /dev/null)
+grep -q 'daubster - a painting program for young children' <<< "$page" || fail "man page"
+grep -q -- '--store DIR' <<< "$page" || fail "man page lacks the options"
+for size in 48 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/daubster.png"
+  [ -f "$icon" ] || fail "missing the ${size} px icon"
+  # The PNG header: signature, then IHDR's width and height as big-endian words.
+  dims=$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ')
+  want=$(printf ' 0 0 %d %d 0 0 %d %d' $((size / 256)) $((size % 256)) $((size / 256)) $((size % 256)))
+  [ "$dims" = "$want" ] || fail "the ${size} px icon is ${dims}"
+done
+stripped=$(mktemp)
+strip -o "$stripped" "$prefix/bin/daubster"
+bytes=$(stat -c %s "$stripped")
+rm -f "$stripped"
+[ "$bytes" -lt 1048576 ] || fail "the stripped executable is $bytes bytes"
+echo "installed: $(du -sk "$prefix" | cut -f1) KiB in all; stripped executable $bytes bytes"
