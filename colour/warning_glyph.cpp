@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "colour/palette.h"
@@ -15,16 +16,50 @@ constexpr std::size_t WARNING_HEIGHT = 39;
 
 // The large exclamation mark over the blanked pattern rows, top row first. Fifteen columns
 // in a 16-bit row word, so bit 0 is always clear.
-constexpr std::array<std::string_view, WARNING_HEIGHT> WARNING_ART{
-    "....#######....", "..###########..", ".#############.", ".#############.", "###############",
-    "###############", "###############", "###############", "###############", ".#############.",
-    ".#############.", ".#############.", ".#############.", "..###########..", "..###########..",
-    "..###########..", "..###########..", "...#########...", "...#########...", "...#########...",
-    "....#######....", "....#######....", "....#######....", ".....#####.....", ".....#####.....",
-    ".....#####.....", "......###......", "......###......", ".......#.......", ".......#.......",
-    "...............", "...............", "......###......", ".....#####.....", "....#######....",
-    "....#######....", "....#######....", ".....#####.....", "......###......",
+// clang-format off
+constexpr std::string_view WARNING_ART[] = {
+    "....#######....",
+    "..###########..",
+    ".#############.",
+    ".#############.",
+    "###############",
+    "###############",
+    "###############",
+    "###############",
+    "###############",
+    ".#############.",
+    ".#############.",
+    ".#############.",
+    ".#############.",
+    "..###########..",
+    "..###########..",
+    "..###########..",
+    "..###########..",
+    "...#########...",
+    "...#########...",
+    "...#########...",
+    "....#######....",
+    "....#######....",
+    "....#######....",
+    ".....#####.....",
+    ".....#####.....",
+    ".....#####.....",
+    "......###......",
+    "......###......",
+    ".......#.......",
+    ".......#.......",
+    "...............",
+    "...............",
+    "......###......",
+    ".....#####.....",
+    "....#######....",
+    "....#######....",
+    "....#######....",
+    ".....#####.....",
+    "......###......",
 };
+// clang-format on
+static_assert(std::size(WARNING_ART) == WARNING_HEIGHT);
 
 // Width byte, height byte, then one little-endian word per row.
 constexpr std::array<std::byte, 2 + WARNING_HEIGHT * 2> build_warning_font() {
@@ -32,6 +67,8 @@ constexpr std::array<std::byte, 2 + WARNING_HEIGHT * 2> build_warning_font() {
   font[0] = std::byte{WARNING_WIDTH};
   font[1] = std::byte{WARNING_HEIGHT};
   for (std::size_t r = 0; r < WARNING_HEIGHT; ++r) {
+    // A short row would be padded with clear pixels and go unnoticed.
+    if (WARNING_ART[r].size() != WARNING_WIDTH) throw std::logic_error("warning row not 15 wide");
     const uint16_t row = common::art_row<uint16_t>(WARNING_ART[r]);
     font[2 + 2 * r] = std::byte{static_cast<uint8_t>(row & 0xFF)};
     font[3 + 2 * r] = std::byte{static_cast<uint8_t>(row >> 8)};
