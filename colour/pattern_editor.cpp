@@ -1,6 +1,6 @@
 #include "colour/pattern_editor.h"
 
-// Not yet built: the pattern editor comes with its own piece of work.
+// The pattern editor is not built yet: nothing opens it, so none of these is reached.
 namespace colour {
 
 void pattern_editor_canvas_press() {}

@@ -1,6 +1,7 @@
 #include "colour/whizzo.h"
 
-// Not yet built: the Whizzo panel comes with its own piece of work.
+// The Whizzo panel is not built yet: the main panel's Whizzo button does nothing but draw the
+// main panel again, and the pattern editor, opened from this panel, never opens.
 namespace colour {
 
 void whizzo_panel() {}

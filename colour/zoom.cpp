@@ -1,6 +1,7 @@
 #include "colour/zoom.h"
 
-// Not yet built: Zoom comes with its own piece of work; these do nothing until then.
+// Zoom is not built yet: a press on the canvas with Zoom selected opens no view, so neither
+// view is ever on and the other handlers are not reached.
 namespace colour {
 
 void choose_zoom_area() {}

@@ -1,7 +1,7 @@
 #include "paint/area.h"
 
-// Not yet built: the Area panel comes with its own piece of work. Until then these do
-// nothing, and the main panel's Area button selects the tool without a panel.
+// The Area panel is not built yet: the main panel's Area button selects the tool and shows no
+// panel, and a press on the canvas with Area selected marks and moves nothing.
 namespace paint {
 
 void open_area_panel() {}

@@ -1,6 +1,7 @@
 #include "store/store.h"
 
-// Not yet built: the Picture Store comes with its own piece of work.
+// The Picture Store is not built yet: the main panel's Store button does nothing but draw the
+// main panel again.
 namespace store {
 
 void store_panel() {}

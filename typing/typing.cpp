@@ -11,7 +11,8 @@ bool over_typing(int16_t x, int16_t y) {
              t.text_right, static_cast<int16_t>(t.typing_y + t.start_font_height * t.scale_y)) != 0;
 }
 
-// Not yet built: the Typing tool and panel come with their own piece of work.
+// The Typing tool is not built yet: the main panel's Typing button selects it, but it shows no
+// panel and types nothing, and a press on the canvas with it selected paints nothing.
 void open_typing() {}
 void typing_canvas_press() {}
 void typing_key() {}
