@@ -34,9 +34,11 @@ struct Paint {
   uint8_t slot = 0;     // Pattern: the slot number
 };
 
-// A font as the program lays it out (see program font layout): width, height, glyph rows.
-// Selector 1 is the built-in character set and needs no bytes: 8 x 10 cells, the glyph's
-// 8 rows in the middle 8 (one clear row above and below).
+// How text is drawn. Selector 1 is the built-in character set and needs no bytes: 8 x 10 cells,
+// the glyph's 8 rows in the middle 8 (one clear row above and below). Selector 2 is a font in
+// program memory: a width byte, a height byte, then each glyph's rows top row first, one byte a
+// row (leftmost pixel in bit 7) when the width is at most 8, else one little-endian word
+// (leftmost pixel in bit 15); a byte k of the text draws glyph k.
 struct TextStyle {
   uint16_t colour = 0;
   uint16_t scale_x = 1;

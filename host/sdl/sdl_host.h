@@ -26,7 +26,7 @@ struct WindowOptions {
   bool report_first_frame = false;  // print the time from process start to the first frame
 };
 
-// For now the printer collects what it is sent and is always ready.
+// The desktop's printer: always ready, it keeps what it is sent in memory and prints nothing.
 class CollectingPrinterSink : public machine::PrinterSink {
  public:
   bool ready() override { return true; }

@@ -167,7 +167,6 @@ inline RunResult run_to_end(std::vector<std::string> argv,
   return result;
 }
 
-// True when a program of that name is on the PATH.
 // The daubster executable under test: $DAUBSTER_BIN (set by ctest), else the one this test
 // binary was built beside.
 inline std::string daubster_bin() {
@@ -180,6 +179,7 @@ inline std::string daubster_bin() {
 #endif
 }
 
+// True when a program of that name is on the PATH.
 inline bool on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return false;
