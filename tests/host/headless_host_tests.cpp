@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace {
@@ -21,6 +22,10 @@ using headless::HeadlessHost;
 using machine::HostInput;
 using machine::Machine;
 using machine::MachineHalt;
+using machine::keyboard_functions::GET_KEY_STATE_TABLE;
+using machine::pointer_functions::READ_BUTTONS;
+using machine::pointer_functions::READ_POSITION;
+using machine::printer_functions::PRINTER_STATUS;
 
 constexpr uint64_t GAP_US = headless::STEP_GAP_MS * 1000;
 
@@ -127,14 +132,14 @@ class HeadlessRun : public ::testing::Test {
     in.dx = 0xFF;
     p.key = static_cast<uint8_t>(m.dos(in).ax & 0xFF);
     std::array<uint16_t, 2> position{};
-    m.firmware(machine::SUBSYSTEM_POINTER, 6, 0, position);
+    m.firmware(machine::SUBSYSTEM_POINTER, READ_POSITION, 0, position);
     p.x = static_cast<int16_t>(position[0]);
     p.y = static_cast<int16_t>(position[1]);
     std::array<uint16_t, 1> buttons{};
-    m.firmware(machine::SUBSYSTEM_POINTER, 3, 0, buttons);
+    m.firmware(machine::SUBSYSTEM_POINTER, READ_BUTTONS, 0, buttons);
     p.buttons = buttons[0];
     std::array<uint16_t, 2> table{};
-    m.firmware(machine::SUBSYSTEM_KEYBOARD, 3, 1, table);
+    m.firmware(machine::SUBSYSTEM_KEYBOARD, GET_KEY_STATE_TABLE, 1, table);
     const auto bytes = m.memory().readable_from(machine::FarAddress{table[0], table[1]});
     p.op = (std::to_integer<uint8_t>(bytes[3]) & 0x20) != 0;
     return p;
@@ -284,7 +289,7 @@ TEST_F(HeadlessRun, PrinterFollowsSetPrinterSteps) {
     for (;;) {
       poll();
       std::array<uint16_t, 1> status{};
-      m.firmware(machine::SUBSYSTEM_PRINTER, 1, 1, status);
+      m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS, 1, status);
       if (states.empty() || states.back() != status[0]) states.push_back(status[0]);
     }
   } catch (const MachineHalt&) {

@@ -15,6 +15,11 @@ namespace {
 
 using machine::FRAME_PERIOD_US;
 using machine::Machine;
+using machine::graphics_functions::READ_SCAN_POSITION;
+using machine::graphics_functions::SET_PALETTE_ENTRY;
+using machine::graphics_functions::SET_SCREEN_COLOUR;
+using machine::pointer_functions::READ_BUTTONS;
+using machine::pointer_functions::READ_POSITION;
 using machine_test::FakeHost;
 
 class ClockTest : public ::testing::Test {
@@ -22,7 +27,7 @@ class ClockTest : public ::testing::Test {
   uint16_t read_scan() {
     ++scan_reads;
     std::array<uint16_t, 1> block{0xFFFF};
-    m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x2B, 0, block);
+    m.firmware(machine::SUBSYSTEM_GRAPHICS, READ_SCAN_POSITION, 0, block);
     return block[0];
   }
   // The program's wait for the display, with a guard against spinning.
@@ -34,7 +39,7 @@ class ClockTest : public ::testing::Test {
   }
   void poll() {
     std::array<uint16_t, 2> block{};
-    m.firmware(machine::SUBSYSTEM_POINTER, 6, 0, block);
+    m.firmware(machine::SUBSYSTEM_POINTER, READ_POSITION, 0, block);
   }
   // One marker dot at (7, 7) in the colour, through the firmware as the program draws.
   void draw_dot(uint16_t colour) {
@@ -152,7 +157,7 @@ TEST_F(ClockTest, FramesAreShownOnlyWhenThePictureChanged) {
   EXPECT_EQ(host.frames.size(), 2u);
 
   std::array<uint16_t, 2> palette{0, 4};  // index 0 shows red: every pixel of it changes
-  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0E, 0, palette);
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, SET_PALETTE_ENTRY, 0, palette);
   for (int i = 0; i < 50; ++i) poll();
   ASSERT_EQ(host.frames.size(), 3u);
   EXPECT_EQ(host.frames.back().palette_argb[0], machine::HARDWARE_COLOURS[4]);
@@ -180,19 +185,19 @@ TEST_F(ClockTest, AFrameCarriesTheScreenColourThroughThePalette) {
   EXPECT_EQ(host.frames[0].screen_colour_argb, machine::HARDWARE_COLOURS[0]);
 
   std::array<uint16_t, 1> colour{6};
-  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x21, 0, colour);
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, SET_SCREEN_COLOUR, 0, colour);
   for (int i = 0; i < 20; ++i) poll();
   ASSERT_EQ(host.frames.size(), 2u) << "a new screen colour alone is shown";
   EXPECT_EQ(host.frames[1].screen_colour_argb, 0xFFAA5500u);  // brown
 
   std::array<uint16_t, 2> palette{6, 1};  // index 6 now shows blue
-  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0E, 0, palette);
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, SET_PALETTE_ENTRY, 0, palette);
   for (int i = 0; i < 20; ++i) poll();
   ASSERT_EQ(host.frames.size(), 3u);
   EXPECT_EQ(host.frames[2].screen_colour_argb, machine::HARDWARE_COLOURS[1]);
 
   colour[0] = 0x0106;  // only the index counts
-  m.firmware(machine::SUBSYSTEM_GRAPHICS, 0x21, 0, colour);
+  m.firmware(machine::SUBSYSTEM_GRAPHICS, SET_SCREEN_COLOUR, 0, colour);
   for (int i = 0; i < 20; ++i) poll();
   EXPECT_EQ(host.frames.size(), 3u) << "the same colour shown is no new picture";
 }
@@ -275,7 +280,7 @@ TEST_F(ClockTest, SleepsStopForInputAndGoOn) {
   EXPECT_EQ(host.now, 12'000u);
   EXPECT_GE(host.waits, 2u);
   std::array<uint16_t, 1> buttons{};
-  m.firmware(machine::SUBSYSTEM_POINTER, 3, 0, buttons);
+  m.firmware(machine::SUBSYSTEM_POINTER, READ_BUTTONS, 0, buttons);
   EXPECT_EQ(buttons[0], machine::BUTTON_LEFT);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fake_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace {
@@ -16,12 +17,16 @@ namespace {
 using machine::DosRegisters;
 using machine::Machine;
 using machine::MachineHalt;
+using machine::keyboard_functions::GET_KEY_STATE_TABLE;
+using machine::pointer_functions::POINTER_CLOSE;
+using machine::pointer_functions::POINTER_OPEN;
+using machine::pointer_functions::READ_BUTTONS;
+using machine::pointer_functions::READ_POSITION;
+using machine::pointer_functions::SET_LIMITS;
+using machine::pointer_functions::SET_RATIO;
+using machine::printer_functions::PRINTER_OUTPUT;
+using machine::printer_functions::PRINTER_STATUS;
 using machine_test::FakeHost;
-
-constexpr uint16_t READ_BUTTONS = 3;
-constexpr uint16_t SET_LIMITS = 4;
-constexpr uint16_t READ_POSITION = 6;
-constexpr uint16_t SET_RATIO = 12;
 
 class ServicesTest : public ::testing::Test {
  protected:
@@ -224,13 +229,13 @@ TEST_F(ServicesTest, AClickBetweenTwoPollsIsSeenOnceWhereItHappened) {
 }
 
 TEST_F(ServicesTest, PointerOpenTwiceIsHarmlessAndCloseEndsIt) {
-  pointer(1, {});
-  pointer(1, {});
+  pointer(POINTER_OPEN, {});
+  pointer(POINTER_OPEN, {});
   EXPECT_TRUE(m.pointer_open());
   host_pointer(12, 34);
   EXPECT_EQ(position(), (std::array<int16_t, 2>{12, 34}));
   ratio(2, 2);
-  pointer(2, {});
+  pointer(POINTER_CLOSE, {});
   EXPECT_FALSE(m.pointer_open());
   EXPECT_FALSE(host.captured);  // a closed pointer lets the mouse go
 }
@@ -256,7 +261,7 @@ TEST_F(ServicesTest, ShortPointerBlocksDoNothing) {
 
 TEST_F(ServicesTest, KeyStateTableIsReadableAtItsFarAddressAndKeptCurrent) {
   std::array<uint16_t, 2> block{0, 0};
-  m.firmware(machine::SUBSYSTEM_KEYBOARD, 3, 1, block);
+  m.firmware(machine::SUBSYSTEM_KEYBOARD, GET_KEY_STATE_TABLE, 1, block);
   const machine::FarAddress table{block[0], block[1]};
   const std::span<const std::byte> bytes = m.memory().readable_from(table);
   ASSERT_GE(bytes.size(), machine::KEY_STATE_BYTES);
@@ -278,18 +283,18 @@ TEST_F(ServicesTest, KeyStateTableIsReadableAtItsFarAddressAndKeptCurrent) {
 
 TEST_F(ServicesTest, PrinterStatusFollowsTheSinkAndOutputSendsTheLowByte) {
   std::array<uint16_t, 1> status{0xABCD};
-  m.firmware(machine::SUBSYSTEM_PRINTER, 1, 1, status);
+  m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS, 1, status);
   EXPECT_EQ(status[0] & 0xFF, 1);
   host.printer_sink.ready_ = false;
-  m.firmware(machine::SUBSYSTEM_PRINTER, 1, 1, status);
+  m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS, 1, status);
   EXPECT_EQ(status[0] & 0xFF, 0);
 
   for (const uint16_t word : {uint16_t{0x001B}, uint16_t{0x0140}, uint16_t{0xFF0C}}) {
     std::array<uint16_t, 1> out{word};
-    m.firmware(machine::SUBSYSTEM_PRINTER, 2, 1, out);
+    m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_OUTPUT, 1, out);
   }
   EXPECT_EQ(host.printer_sink.bytes, (std::vector<uint8_t>{0x1B, 0x40, 0x0C}));
-  m.firmware(machine::SUBSYSTEM_PRINTER, 2, 1, {});  // no block: nothing sent
+  m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_OUTPUT, 1, {});  // no block: nothing sent
   EXPECT_EQ(host.printer_sink.bytes.size(), 3u);
 }
 
@@ -298,14 +303,14 @@ TEST_F(ServicesTest, EveryFirmwareCallIsCountedByFunction) {
   position();
   std::array<uint16_t, 1> word{0};
   pointer(READ_BUTTONS, word);
-  m.firmware(machine::SUBSYSTEM_PRINTER, 1, 1, word);
+  m.firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS, 1, word);
   m.firmware(machine::SUBSYSTEM_POINTER, 40, 0, word);  // no such function: counted, ignored
   m.firmware(77, 1000, 0, word);                        // outside the table: ignored
   EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, READ_POSITION), 2u);
   EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, READ_BUTTONS), 1u);
-  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_PRINTER, 1), 1u);
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS), 1u);
   EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, 40), 1u);
-  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_PRINTER, 2), 0u);
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_PRINTER, PRINTER_OUTPUT), 0u);
   EXPECT_EQ(m.counts().firmware(77, 1000), 0u);
   m.counts().clear();
   EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, READ_POSITION), 0u);

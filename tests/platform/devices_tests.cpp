@@ -3,6 +3,8 @@
 
 namespace {
 
+using machine::pointer_functions::SET_RATIO;
+using machine::printer_functions::PRINTER_STATUS;
 using platform::firmware_state;
 
 using DosTest = PlatformTest;
@@ -97,8 +99,9 @@ TEST(PointerRatio, TwoTwoHalvesTheMovementAndOneOneGivesItBack) {
   platform::set_pointer_ratio(2, 2);  // no change: the host hears nothing more
   platform::set_pointer_ratio(1, 1);
   EXPECT_EQ(host.captured_, (std::vector<bool>{true, false}));
-  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, 12), 3u);
-  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_GRAPHICS, 12), 0u);
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_POINTER, SET_RATIO), 3u);
+  EXPECT_EQ(m.counts().firmware(machine::SUBSYSTEM_GRAPHICS, SET_RATIO), 0u)
+      << "counted as the pointer's function, not the graphics one of the same number";
 }
 
 using PrinterTest = PlatformTest;
@@ -110,7 +113,7 @@ TEST_F(PrinterTest, StatusFollowsTheSinkAndBytesArriveInOrder) {
   EXPECT_EQ(host_.collecting_printer().bytes(), (std::vector<uint8_t>{0x1B, 0x40}));
   host_.collecting_printer().set_ready(false);
   EXPECT_EQ(platform::printer_status(), 0);
-  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_PRINTER, 1), 2u);
+  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS), 2u);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(FirmwareTest, PointListLongerThanTheBufferDrawsItsFirstPoints) {
 
 TEST_F(FirmwareTest, ScanPositionStaysWithinAFrame) {
   for (int i = 0; i < 5; ++i) EXPECT_LT(platform::read_scan_position(), machine::SCAN_LINES);
-  EXPECT_EQ(graphics_calls(0x2B), 5u);
+  EXPECT_EQ(graphics_calls(machine::graphics_functions::READ_SCAN_POSITION), 5u);
 }
 
 }  // namespace

@@ -9,12 +9,11 @@
 namespace {
 
 using machine::Paint;
+using machine::graphics_functions::DEFINE_PATTERN;
+using machine::graphics_functions::DRAW_POLYLINE;
 using platform::AttributeBlocks;
 using platform::firmware_state;
 using Words = std::array<uint16_t, 5>;
-
-constexpr uint16_t DEFINE_PATTERN = 0x12;
-constexpr uint16_t DRAW_POLYLINE = 0x06;
 
 Paint solid(uint16_t colour) {
   return Paint{Paint::Kind::Solid, colour, 0};
@@ -336,7 +335,8 @@ uint64_t polylines_at_wait = 0;
 
 void record_scan_wait() {
   ++scan_waits;
-  polylines_at_wait = waiting_machine->counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x06);
+  polylines_at_wait =
+      waiting_machine->counts().firmware(machine::SUBSYSTEM_GRAPHICS, DRAW_POLYLINE);
 }
 
 TEST_F(PenTest, FrameBoxWaitsForTheScanBeforeItsOneOutline) {

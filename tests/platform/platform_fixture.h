@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/headless/headless_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/graphics.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"

@@ -10,6 +10,7 @@
 #include "core/main_panel.h"
 #include "core/panels.h"
 #include "core/tools.h"
+#include "machine/firmware_functions.h"
 #include "paint/brush.h"
 #include "paint/canvas.h"
 #include "paint/jars.h"
@@ -20,6 +21,8 @@
 namespace {
 
 using core::tools;
+using machine::graphics_functions::FILL_POLYGON;
+using machine::graphics_functions::RESTORE_IMAGE;
 
 // Where to click a main-panel button: the first cell of its label.
 std::string click_cell(int column, int row) {
@@ -30,8 +33,12 @@ class DispatchTest : public ProgramTest {
  protected:
   int canvas_count(uint8_t index) const { return count_pixels(0, 42, 287, 249, index); }
   // Filled rectangles drawn so far; the pointer over the panel area is drawn as text.
-  uint64_t panel_fills() { return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x07); }
-  uint64_t restores() { return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x20); }
+  uint64_t panel_fills() {
+    return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, FILL_POLYGON);
+  }
+  uint64_t restores() {
+    return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, RESTORE_IMAGE);
+  }
 };
 
 struct SwitchCase {

@@ -6,9 +6,14 @@
 
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "machine/firmware_functions.h"
 #include "program_fixture.h"
 
 namespace {
+
+using machine::keyboard_functions::GET_KEY_STATE_TABLE;
+using machine::pointer_functions::READ_BUTTONS;
+using machine::pointer_functions::READ_POSITION;
 
 class InputTest : public ProgramTest {
  protected:
@@ -130,9 +135,10 @@ TEST_F(InputTest, OnePollMakesOneKeyReadOnePositionReadAndOneButtonRead) {
     });
     SCOPED_TRACE(testing::Message() << "option " << int(option));
     EXPECT_EQ(counts.dos(6), 1u) << "one direct console read";
-    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 6), 1u) << "one position read";
-    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 3), 1u) << "one button read";
-    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, 3), 0u)
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, READ_POSITION), 1u)
+        << "one position read";
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, READ_BUTTONS), 1u) << "one button read";
+    EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, GET_KEY_STATE_TABLE), 0u)
         << "the key state table is fetched once at start-up, not per poll";
   }
 }

@@ -7,12 +7,19 @@
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
+#include "machine/firmware_functions.h"
 #include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
 
 namespace {
+
+using machine::graphics_functions::SET_CLIP_RECTANGLE;
+using machine::graphics_functions::SET_PALETTE_ENTRY;
+using machine::keyboard_functions::GET_KEY_STATE_TABLE;
+using machine::pointer_functions::POINTER_OPEN;
+using machine::pointer_functions::SET_LIMITS;
 
 struct Label {
   const char* text;
@@ -70,8 +77,9 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   colour::palette.base_colour_map[3] = 9;
   run_program("wait 40");
   auto& counts = machine().counts();
-  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 1), 2u) << "pointer_open twice";
-  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0A), 1u) << "set_clip_rectangle once";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, POINTER_OPEN), 2u) << "pointer_open twice";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, SET_CLIP_RECTANGLE), 1u)
+      << "set_clip_rectangle once";
   EXPECT_FALSE(machine().graphics().clipping());
   EXPECT_TRUE(machine().pointer_open());
   EXPECT_EQ(machine().graphics().screen_colour(), 6);
@@ -79,10 +87,13 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   EXPECT_EQ(platform::firmware_state.blocks.marker, markers);
   EXPECT_NE(core::input.key_state_table.segment, 0) << "the key state table was fetched";
   EXPECT_EQ(paint::canvas.snapshot_valid, 1) << "the first snapshot was taken";
-  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, 4), 1u) << "set_pointer_limits once";
-  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, 3), 1u) << "key state table once";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, SET_LIMITS), 1u)
+      << "set_pointer_limits once";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, GET_KEY_STATE_TABLE), 1u)
+      << "key state table once";
   // The base colours start as themselves, loaded into every palette entry.
-  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, 0x0E), 16u) << "one load per base colour";
+  EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, SET_PALETTE_ENTRY), 16u)
+      << "one load per base colour";
   for (uint16_t c = 0; c < 16; ++c) {
     EXPECT_EQ(colour::palette.base_colour_map[c], c) << "base colour " << c;
     EXPECT_EQ(machine().graphics().palette()[c], c) << "palette entry " << c;

@@ -10,6 +10,7 @@
 #include "colour/palette.h"
 #include "core/input.h"
 #include "core/panels.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/fill.h"
 #include "platform/firmware.h"
@@ -24,8 +25,8 @@ constexpr int POLYS = 11;
 constexpr int FILL = 12;
 constexpr int POLYS_QUIT = 2;
 
-constexpr uint16_t FLOOD_FILL = 0x08;
-constexpr uint16_t DEFINE_PATTERN = 0x12;
+using machine::graphics_functions::DEFINE_PATTERN;
+using machine::graphics_functions::FLOOD_FILL;
 
 constexpr int CANVAS_PIXELS = 288 * 208;
 

@@ -13,12 +13,13 @@
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "machine/firmware_functions.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
 
 namespace {
 
-constexpr uint16_t DEFINE_PATTERN = 0x12;  // graphics function: load a pattern slot
+using machine::graphics_functions::DEFINE_PATTERN;
 
 class PaletteTest : public ProgramTest {
  protected:

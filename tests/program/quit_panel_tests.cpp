@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/tools.h"
+#include "machine/firmware_functions.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
@@ -211,7 +212,8 @@ TEST_P(QuitExitTest, ExitAsksNothingAndEndsTheProcess) {
   EXPECT_EQ(machine().graphics().screen_colour(), core::tools.saved_screen_colour);
   EXPECT_NE(machine().graphics().screen_colour(), core::PANEL_COLOUR);
   EXPECT_FALSE(machine().pointer_open());
-  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, 0x03), 1u)
+  using machine::graphics_functions::CLOSE;
+  EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, CLOSE), 1u)
       << "close_graphics once";
 }
 
