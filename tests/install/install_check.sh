@@ -4,6 +4,8 @@
 # their sizes, and the stripped executable stays under 1 MB.
 set -euo pipefail
 build=$1
+# A sanitizer or debug build is many times larger: its size says nothing of the release.
+size_limit=${2:-1048576}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -32,5 +34,6 @@ stripped=$(mktemp)
 strip -o "$stripped" "$prefix/bin/daubster"
 bytes=$(stat -c %s "$stripped")
 rm -f "$stripped"
-[ "$bytes" -lt 1048576 ] || fail "the stripped executable is $bytes bytes"
+[ "$size_limit" = none ] || [ "$bytes" -lt "$size_limit" ] ||
+  fail "the stripped executable is $bytes bytes"
 echo "installed: $(du -sk "$prefix" | cut -f1) KiB in all; stripped executable $bytes bytes"
