@@ -6,9 +6,9 @@
 #include "colour/palette.h"
 #include "core/help_texts.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
+#include "core/services.h"
 #include "platform/pens.h"
 
 namespace colour {

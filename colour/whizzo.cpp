@@ -5,8 +5,8 @@
 #include "colour/palette.h"
 #include "colour/palette_editor.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/services.h"
 #include "platform/firmware.h"
 
 namespace colour {

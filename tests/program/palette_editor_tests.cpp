@@ -6,8 +6,8 @@
 #include <string>
 
 #include "colour/palette.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 
