@@ -1,9 +1,108 @@
+// The Whizzo panel. While it is open nothing is painted and no colour is selected: every
+// press ends in wait_release, which also swallows the press that closes the panel.
 #include "colour/whizzo.h"
 
-// The Whizzo panel is not built yet: the main panel's Whizzo button does nothing but draw the
-// main panel again, and the pattern editor, opened from this panel, never opens.
+#include "colour/palette.h"
+#include "colour/palette_editor.h"
+#include "core/input.h"
+#include "core/panels.h"
+#include "core/services.h"
+#include "platform/firmware.h"
+
 namespace colour {
 
-void whizzo_panel() {}
+namespace {
+
+enum WhizzoButton : uint8_t {
+  WHIZZO_PATTERNS = 1,
+  WHIZZO_OP_BUTTON = 2,
+  WHIZZO_QUIT = 3,
+  WHIZZO_MESS = 4,
+  WHIZZO_AMPLIFY = 5,
+  WHIZZO_EDIT_PATTERN = 6,
+  WHIZZO_GRID = 7,
+};
+
+void show_option(uint8_t button, uint8_t on) {
+  if (on != 0) {
+    core::highlight_button(button);
+  } else {
+    core::unhighlight_button(button);
+  }
+}
+
+void toggle(uint8_t& option) {
+  option = option != 0 ? 0 : 1;
+}
+
+// Acts on the button chosen; returns whether the panel stays open.
+bool act_on(uint8_t b) {
+  switch (b) {
+    case WHIZZO_OP_BUTTON:
+      toggle(core::input.op_button_option);
+      return true;
+    case WHIZZO_AMPLIFY:
+      toggle(whizzo.amplify_option);
+      // On is the firmware's full movement; off halves it.
+      if (whizzo.amplify_option != 0) {
+        platform::set_pointer_ratio(1, 1);
+      } else {
+        platform::set_pointer_ratio(2, 2);
+      }
+      return true;
+    case WHIZZO_GRID:
+      toggle(whizzo.grid_option);
+      core::set_grid(whizzo.grid_option);
+      return true;
+    case WHIZZO_PATTERNS:
+      toggle(palette.palette_page);
+      return true;
+    case WHIZZO_EDIT_PATTERN:
+      core::highlight_button(WHIZZO_EDIT_PATTERN);
+      core::wait_release();
+      // The pattern editor opens here once it is built; until then the panel just closes.
+      return false;
+    case WHIZZO_MESS:
+      core::highlight_button(WHIZZO_MESS);
+      palette_editor();
+      return false;
+    case WHIZZO_QUIT:
+      core::highlight_button(WHIZZO_QUIT);
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void show_whizzo_options() {
+  show_option(WHIZZO_OP_BUTTON, core::input.op_button_option);
+  show_option(WHIZZO_AMPLIFY, whizzo.amplify_option);
+  show_option(WHIZZO_GRID, whizzo.grid_option);
+  show_option(WHIZZO_PATTERNS, palette.palette_page);
+}
+
+void whizzo_panel() {
+  core::wait_release();
+  core::clear_panel_area();
+  core::select_panel(core::PANEL_WHIZZO);
+  core::draw_panel();
+  show_whizzo_options();
+  for (;;) {
+    core::wait_panel_press();
+    // A press up on the canvas or the palette bar closes the panel, as Quit does.
+    if (core::panels.button_hit == 0 && core::input.press_button != 0 &&
+        core::panels.over_panel == 0) {
+      core::panels.button_hit = WHIZZO_QUIT;
+    }
+    const uint8_t b = core::panels.button_hit;
+    const bool stays_open = act_on(b);
+    if (stays_open) show_whizzo_options();
+    core::wait_release();
+    if (b == WHIZZO_PATTERNS) draw_palette_bar();
+    if (!stays_open) return;
+  }
+}
 
 }  // namespace colour

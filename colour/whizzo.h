@@ -1,10 +1,13 @@
-// The Whizzo options panel.
+// The Whizzo options panel: Op button, Amplify and Grid, the palette page, and the ways into
+// the palette editor and the pattern editor. Modal: it runs its own wait until it closes.
 #pragma once
 
 #include <cstdint>
 
 namespace colour {
 
+// The options last for the run; the Op button option lives with the input it changes
+// (core::input.op_button_option).
 struct WhizzoState {
   uint8_t grid_option = 0;
   uint8_t amplify_option = 1;
@@ -12,5 +15,6 @@ struct WhizzoState {
 extern WhizzoState& whizzo;  // a part of core::program
 
 void whizzo_panel();
+void show_whizzo_options();
 
 }  // namespace colour

@@ -155,7 +155,15 @@ void SdlHost::present(const machine::Frame& frame) {
 }
 
 void SdlHost::set_pointer_captured(bool captured) {
-  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  capture_wanted_ = captured;
+  capture(captured);
+}
+
+void SdlHost::capture(bool on) {
+  captured_ = on && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+  if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  // Let go while the program still wants it: the person must see where the mouse is.
+  SDL_ShowCursor(capture_wanted_ && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlHost::bell() {
@@ -174,6 +182,12 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (event.type == SDL_MOUSEBUTTONDOWN && capture_wanted_ && !captured_) {
+        // The click only takes the mouse back: the program's pointer is not where it was. Where
+        // the mouse cannot be captured at all, clicks go on as clicks.
+        capture(true);
+        if (captured_) break;
+      }
       if (!SDL_GetRelativeMouseMode()) track_pointer(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) press(machine::BUTTON_LEFT, down);
@@ -198,6 +212,9 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
           render();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          release_capture();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           if (ask_to_exit()) stop_requested_ = true;
@@ -276,6 +293,7 @@ void SdlHost::end_flash_if_due() {
 void SdlHost::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) release_capture();
   render();
 }
 
@@ -293,14 +311,13 @@ bool SdlHost::ask_to_exit() {
       buttons,
       nullptr,
   };
-  // The pointer must be free to reach the box's buttons.
-  const SDL_bool captured = SDL_GetRelativeMouseMode();
-  SDL_SetRelativeMouseMode(SDL_FALSE);
+  // The pointer must be free to reach the box's buttons, and stays free after No until a
+  // click in the window takes it again.
+  release_capture();
   SDL_ShowCursor(SDL_ENABLE);
   int chosen = -1;
   const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
-  SDL_ShowCursor(SDL_DISABLE);
-  SDL_SetRelativeMouseMode(captured);
+  SDL_ShowCursor(capture_wanted_ ? SDL_ENABLE : SDL_DISABLE);
   if (!shown) {
     // A window that cannot be closed would be worse than losing the picture.
     std::fprintf(stderr, "daubster: cannot ask before closing: %s\n", SDL_GetError());

@@ -6,6 +6,10 @@
 // is the default (small and needs no GPU). Waiting is SDL_WaitEventTimeout until the
 // machine's deadline, so input wakes the machine at once and an idle program sleeps. Closing
 // the window asks before the picture is lost; SIGINT and SIGTERM end the run quietly.
+//
+// A captured mouse (the program's halved movement) must never trap the person: leaving full
+// screen, losing focus or closing the window lets it go and shows the system cursor; a click
+// in the window takes it again, and that click goes no further.
 #pragma once
 
 #include <SDL.h>
@@ -77,6 +81,8 @@ class SdlHost : public machine::Host {
   void end_flash_if_due();
   void toggle_fullscreen();
   bool ask_to_exit();
+  void capture(bool on);
+  void release_capture() { capture(false); }
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -90,6 +96,8 @@ class SdlHost : public machine::Host {
   uint64_t flash_until_us_ = 0;  // 0: no flash showing
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
+  bool capture_wanted_ = false;  // the program's choice
+  bool captured_ = false;        // what the host holds now
 
   // Input gathered from events since the last pump. Presses are passed on as well as the
   // buttons held, with where they happened, so the machine sees a click that comes and goes

@@ -303,4 +303,129 @@ TEST_F(DesktopWindow, ClosingTheWindowAsksFirstAndOnlyYesEndsTheRun) {
   EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
 }
 
+// Whizzo (main panel), then a word of the Whizzo panel: 'o' Op button, 'a' Amplify, 'q' Quit.
+// Keys go to the window under the pointer, which waits over the canvas.
+constexpr int WHIZZO_X = 224, WHIZZO_Y = 35;
+
+TEST_F(DesktopWindow, WithTheOpButtonOptionTheRightButtonStepsABaseColour) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  // Cells (0, 2) and (0, 1) of the bar are base colours 12 (light red) and 10 (light green).
+  auto cell_12 = [](const WindowShot& s) { return s.screen_pixel(297, 107); };
+  auto cell_10 = [](const WindowShot& s) { return s.screen_pixel(297, 92); };
+  auto pad = [](const WindowShot& s) { return s.screen_pixel(304, 55); };
+  auto right_click_at = [&](int x, int y) {
+    move_to(x, y);
+    tool_output({"xdotool", "click", "3"});
+    move_to(150, 150);
+  };
+
+  // Option off: either button presses, so the right button selects colour 12.
+  right_click_at(297, 107);
+  ASSERT_TRUE(wait_for_shot([&](const WindowShot& s) { return pad(s) == 0xFF5555; }))
+      << "with the option off a right click should select";
+
+  click_at(WHIZZO_X, WHIZZO_Y);
+  move_to(150, 150);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) { return unmarked(s, 15, 9, 2); }))
+      << "the Whizzo panel with Op button off";
+  tool_output({"xdotool", "key", "o"});
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) { return marked(s, 15, 9, 2); }))
+      << "typing o should turn Op button on";
+  tool_output({"xdotool", "key", "q"});
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) { return marked(s, 0, 6, 3); }))
+      << "the main panel after Quit";
+
+  // Option on: the right button is the op button and steps colour 10 to light cyan; the
+  // selection stays colour 12.
+  right_click_at(297, 92);
+  EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return cell_10(s) == 0x55FFFF; }))
+      << "with the option on a right click should step the colour";
+  std::this_thread::sleep_for(200ms);
+  const auto settled = shot();
+  ASSERT_TRUE(settled.has_value());
+  EXPECT_EQ(pad(*settled), 0xFF5555u) << "the right click selected";
+  EXPECT_EQ(cell_10(*settled), 0x55FFFFu) << "one click, one step";
+  EXPECT_EQ(cell_12(*settled), 0xFF5555u);
+
+  // The left button still selects.
+  click_at(297, 92);
+  move_to(150, 150);
+  EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return pad(s) == 0x55FFFF; }))
+      << "a left click should select colour 10";
+
+  expect_clean_stop();
+}
+
+// Amplify off captures the mouse. Losing focus, leaving full screen or closing the window lets
+// it go; coming back alone does not take it again, a click in the window does.
+TEST_F(DesktopWindow, ACapturedMouseIsLetGoWheneverThePersonMightWantItBack) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  const unsigned long main_window = std::stoul(window_);
+  auto grabbed_is = [&](bool want) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (test_support::pointer_grabbed_elsewhere(display_->name()) == want) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  };
+  auto focus_window = [&] { tool_output({"xdotool", "windowfocus", "--sync", window_}); };
+  auto click_to_capture = [&] {
+    move_to(150, 150);
+    tool_output({"xdotool", "click", "1"});
+  };
+
+  focus_window();
+  ASSERT_TRUE(grabbed_is(false)) << "nothing holds the pointer at first";
+  click_at(WHIZZO_X, WHIZZO_Y);
+  move_to(150, 150);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) { return marked(s, 15, 9, 1); }))
+      << "the Whizzo panel with Amplify on";
+  tool_output({"xdotool", "key", "a"});
+  ASSERT_TRUE(grabbed_is(true)) << "Amplify off should capture the mouse";
+
+  // Another program takes the focus.
+  ASSERT_TRUE(test_support::focus_root(display_->name()));
+  EXPECT_TRUE(grabbed_is(false)) << "losing focus should let the mouse go";
+  focus_window();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(grabbed_is(false)) << "focus alone should not take the mouse again";
+  click_to_capture();
+  EXPECT_TRUE(grabbed_is(true)) << "a click in the window should take it again";
+
+  // Full screen keeps it; leaving full screen lets it go.
+  tool_output({"xdotool", "key", "F11"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(grabbed_is(true)) << "going full screen keeps the capture";
+  tool_output({"xdotool", "key", "F11"});
+  EXPECT_TRUE(grabbed_is(false)) << "leaving full screen should let the mouse go";
+  focus_window();
+  click_to_capture();
+  ASSERT_TRUE(grabbed_is(true));
+
+  // Closing asks first, with the mouse free; after No it stays free until a click.
+  ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
+  std::optional<unsigned long> box;
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (!box && std::chrono::steady_clock::now() < end) {
+    box = test_support::find_other_window(display_->name(), "Daubster", main_window);
+    if (!box) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(box.has_value()) << "closing the window asked nothing";
+  EXPECT_TRUE(grabbed_is(false)) << "the question must be reachable";
+  tool_output({"xdotool", "windowfocus", std::to_string(*box)});
+  tool_output({"xdotool", "key", "Escape"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(grabbed_is(false)) << "after No the mouse stays free";
+  focus_window();
+  click_to_capture();
+  EXPECT_TRUE(grabbed_is(true));
+
+  // The clicks that took the mouse back reached nothing: the Whizzo panel is still up.
+  tool_output({"xdotool", "key", "a"});
+  EXPECT_TRUE(grabbed_is(false)) << "Amplify on again returns to direct tracking";
+
+  expect_clean_stop();
+}
+
 }  // namespace

@@ -82,5 +82,27 @@ std::optional<unsigned long> find_other_window(const std::string& display, const
   return found;
 }
 
+std::optional<bool> pointer_grabbed_elsewhere(const std::string& display) {
+  DisplayHandle d = open(display);
+  if (!d) return std::nullopt;
+  const int result = XGrabPointer(d.get(), DefaultRootWindow(d.get()), False, 0, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) {
+    XUngrabPointer(d.get(), CurrentTime);
+    XSync(d.get(), False);
+    return false;
+  }
+  if (result == AlreadyGrabbed) return true;
+  return std::nullopt;
+}
+
+bool focus_root(const std::string& display) {
+  DisplayHandle d = open(display);
+  if (!d) return false;
+  XSetInputFocus(d.get(), DefaultRootWindow(d.get()), RevertToNone, CurrentTime);
+  XSync(d.get(), False);
+  return true;
+}
+
 }  // namespace test_support
 #endif

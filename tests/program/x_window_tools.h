@@ -14,4 +14,12 @@ bool request_window_close(const std::string& display, unsigned long window);
 std::optional<unsigned long> find_other_window(const std::string& display, const std::string& name,
                                                unsigned long except);
 
+// Whether some client holds the pointer grabbed: our own grab is refused (and let go at once
+// when it is not).
+std::optional<bool> pointer_grabbed_elsewhere(const std::string& display);
+
+// Gives the keyboard focus to the root window, as switching to another program would take it
+// from the window that had it.
+bool focus_root(const std::string& display);
+
 }  // namespace test_support

@@ -114,4 +114,41 @@ TEST_F(SdlHostEvents, CloseWithNoWayToAskEndsTheRun) {
   EXPECT_FALSE(pump_event(close));
 }
 
+// A captured mouse is let go when the window loses focus or leaves full screen; the click
+// that takes it back presses nothing, and once the program lets it go clicks press again.
+TEST_F(SdlHostEvents, CaptureIsLetGoAndTheClickThatTakesItBackPressesNothing) {
+  const Uint32 id = SDL_GetWindowID(host_->window());
+  auto click = [&] {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = id;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    SDL_PushEvent(&down);
+    machine::HostInput input;
+    EXPECT_TRUE(host_->pump(input));
+    return input.pressed;
+  };
+  host_->set_pointer_captured(true);
+  if (!SDL_GetRelativeMouseMode()) GTEST_SKIP() << "this display cannot capture the mouse";
+
+  SDL_Event focus_lost{};
+  focus_lost.type = SDL_WINDOWEVENT;
+  focus_lost.window.windowID = id;
+  focus_lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_TRUE(pump_event(focus_lost));
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "losing focus keeps the mouse";
+  EXPECT_EQ(click(), 0) << "the click that takes the mouse back pressed";
+  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "a click takes the mouse back";
+
+  EXPECT_TRUE(pump_event(key_down(SDLK_F11)));
+  EXPECT_TRUE(SDL_GetRelativeMouseMode()) << "going full screen lets the mouse go";
+  EXPECT_TRUE(pump_event(key_down(SDLK_F11)));
+  EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "leaving full screen keeps the mouse";
+
+  host_->set_pointer_captured(false);
+  EXPECT_EQ(click(), machine::BUTTON_LEFT) << "with no capture wanted a click presses";
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}
+
 }  // namespace

@@ -1,0 +1,57 @@
+// The palette editor changes only the base colour map and the firmware palette: never the
+// selection, the patterns or the picture. R (Revert) works by key, for when the colours have
+// been set so the words on the panel can no longer be read.
+#include "colour/palette_editor.h"
+
+#include "colour/palette.h"
+#include "core/help_texts.h"
+#include "core/input.h"
+#include "core/messages.h"
+#include "core/panels.h"
+#include "core/services.h"
+#include "platform/pens.h"
+
+namespace colour {
+
+namespace {
+
+enum PaletteEditorButton : uint8_t { EDITOR_QUIT = 1, EDITOR_HELP = 2, EDITOR_REVERT = 3 };
+
+constexpr uint16_t TEXT_COLOUR = 12;
+
+void draw_editor_panel() {
+  core::draw_panel();
+  platform::draw_cell_text(0, 2, "You can now change", TEXT_COLOUR);
+  platform::draw_cell_text(0, 1, "the base colours...", TEXT_COLOUR);
+}
+
+}  // namespace
+
+void palette_editor() {
+  // The base colours are all on page 0.
+  palette.palette_page = 0;
+  draw_palette_bar();
+  core::wait_release();
+  core::clear_panel_area();
+  core::select_panel(core::PANEL_PALETTE_EDITOR);
+  for (;;) {
+    draw_editor_panel();
+    core::wait_panel_press();
+    const uint8_t b = core::panels.button_hit;
+    if (b == EDITOR_HELP) {
+      core::show_help_page(core::PALETTE_HELP);
+    } else if (b == EDITOR_REVERT) {
+      revert_base_colours();
+    } else if ((core::input.press_button != 0 || core::input.op_button != 0) &&
+               core::panels.over_palette != 0) {
+      // Only the base-colour cells change; the step itself checks where the pointer is.
+      cycle_base_colour();
+      core::wait_release();
+    }
+    if (b == EDITOR_QUIT || (core::input.press_button != 0 && core::panels.over_canvas != 0)) break;
+  }
+  core::highlight_button(EDITOR_QUIT);
+  core::wait_release();
+}
+
+}  // namespace colour
