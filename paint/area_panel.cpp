@@ -2,9 +2,10 @@
 #include <cstdint>
 
 #include "core/help_texts.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
 #include "paint/area.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

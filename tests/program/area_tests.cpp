@@ -11,6 +11,7 @@
 
 #include "core/main_loop.h"
 #include "core/panels.h"
+#include "core/tools.h"
 #include "paint/area.h"
 #include "paint/canvas.h"
 #include "program/program_fixture.h"
@@ -139,14 +140,15 @@ class AreaTest : public ProgramTest {
       for (int x = CANVAS.x0; x <= CANVAS.x1; ++x)
         machine().graphics().video()[static_cast<std::size_t>(y) * 320 + x] = p.at(x, y);
   }
-  // Runs the main loop on the steps until they are over.
-  void steps(const std::string& text) {
+  // Runs the main loop on the steps until they are over; the pointer is then taken off the
+  // screen unless the test looks at it.
+  void steps(const std::string& text, bool keep_pointer = false) {
     script(text + "wait 100\n");
     const auto halt = run([] {
       for (;;) core::main_loop_pass();
     });
     ASSERT_TRUE(halt.has_value());
-    erase_pointer();
+    if (!keep_pointer) erase_pointer();
   }
   Picture on_screen() const {
     Picture p;
@@ -156,9 +158,18 @@ class AreaTest : public ProgramTest {
   }
   // "" when the canvas shows the picture; otherwise the first pixel that differs and how many.
   std::string differences(const Picture& want) const {
+    int n = 0;
+    const std::string first = first_difference(want, n);
+    return n == 0 ? "" : first + "; " + std::to_string(n) + " pixels differ";
+  }
+  int count_differences(const Picture& want) const {
+    int n = 0;
+    first_difference(want, n);
+    return n;
+  }
+  std::string first_difference(const Picture& want, int& n) const {
     const Picture seen = on_screen();
     std::string first;
-    int n = 0;
     for (int y = CANVAS.y0; y <= CANVAS.y1; ++y)
       for (int x = CANVAS.x0; x <= CANVAS.x1; ++x)
         if (seen.at(x, y) != want.at(x, y)) {
@@ -166,7 +177,7 @@ class AreaTest : public ProgramTest {
             first = "(" + xy(x, y) + ") shows " + std::to_string(seen.at(x, y)) + ", wanted " +
                     std::to_string(want.at(x, y));
         }
-    return n == 0 ? "" : first + "; " + std::to_string(n) + " pixels differ";
+    return first;
   }
   Box marked() const { return box_of(paint::area.marked_rect); }
 };
@@ -223,6 +234,21 @@ TEST_F(AreaTest, APressOutsideUnmarksAndAtOnceStartsANewRectangleFromThere) {
   EXPECT_EQ(paint::area.area_marked, 1);
   EXPECT_EQ(marked(), want);
   EXPECT_EQ(differences(picture.with_marker(want)), "") << "the old marker must be gone";
+}
+
+// The pointer shapes: 22 pixels of arrow, 8 of cross.
+TEST_F(AreaTest, PointerIsAnArrowOverTheMarkedAreaAndACrossElsewhere) {
+  const Picture picture = patterned();
+  start_with(picture);
+  const Box a{60, 80, 160, 170};
+  steps(open_area() + "move 100 120\nwait 60\n", true);
+  EXPECT_EQ(count_differences(picture), 8) << "nothing marked yet";
+  erase_pointer();
+  steps(drag(a.x0, a.y0, a.x1, a.y1) + "move 100 120\nwait 60\n", true);
+  EXPECT_EQ(count_differences(picture.with_marker(a)), 22);
+  erase_pointer();
+  steps("move 200 200\nwait 60\n", true);
+  EXPECT_EQ(count_differences(picture.with_marker(a)), 8);
 }
 
 // --- drops --------------------------------------------------------------------------------
