@@ -1,16 +1,47 @@
 // The Area panel: mark, move, copy and flip an area of the canvas.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "paint/canvas.h"
 
 namespace paint {
 
+// Area panel button numbers.
+enum AreaButton : uint8_t {
+  AREA_COPY = 1,
+  AREA_UP_DOWN_FLIP = 2,
+  AREA_QUIT = 3,
+  AREA_MOVE = 4,
+  AREA_ACROSS_FLIP = 5,
+  AREA_HELP = 6,
+  AREA_OPAQUE = 7,
+};
+
+// copy_rectangle's key: every pixel copied, or colour 0 left out.
+inline constexpr uint8_t COPY_EVERY_PIXEL = 99;
+inline constexpr uint8_t COPY_LEAVING_OUT_0 = 0;
+
+// Where the next copy or move takes the area from, in the order the copy reads it.
+struct SourceRect {
+  int16_t left, right, bottom, top;
+};
+
+// Room for one canvas column (a word a row) or one canvas row as an image: the flips' store.
+inline constexpr std::size_t FLIP_STRIP_BYTES = SNAPSHOT_HEADER_BYTES + CANVAS_HEIGHT * 2;
+static_assert(SNAPSHOT_HEADER_BYTES + SNAPSHOT_ROW_BYTES <= FLIP_STRIP_BYTES);
+
 struct AreaState {
   uint8_t area_panel_up = 0;
-  uint8_t area_marked = 0;
-  Rect marked_rect{0, 0, 0, 0};
+  uint8_t area_marked = 0;  // the marker of marked_rect is on screen
+  uint8_t area_mode = AREA_MOVE;
+  uint8_t area_opaque = 1;
+  uint8_t copy_key = COPY_EVERY_PIXEL;  // follows area_opaque
+  Rect marked_rect{0, 0, 0, 0};         // kept when unmarked
+  SourceRect source_rect{0, 0, 0, 0};
+  std::array<std::byte, FLIP_STRIP_BYTES> flip_strip{};
 };
 extern AreaState& area;  // a part of core::program
 
@@ -18,5 +49,14 @@ void open_area_panel();
 void area_panel_press();
 void mark_area();
 void drag_area();
+
+// The pieces of marking and dropping, each on its own for tests and benchmarks.
+// Drags an exclusive-or outline from the press point until release and leaves the last one on
+// screen; the result is normalised. Returns 1 when it has both width and height.
+uint8_t drag_rectangle(Rect& result);
+void copy_area();
+void move_area();
+void flip_up_down();
+void flip_across();
 
 }  // namespace paint

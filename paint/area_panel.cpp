@@ -1,0 +1,87 @@
+// The Area panel: its mode and Opaque choices, the flips, Help and Quit.
+#include <cstdint>
+
+#include "core/help_texts.h"
+#include "core/messages.h"
+#include "core/panels.h"
+#include "core/services.h"
+#include "core/tools.h"
+#include "paint/area.h"
+#include "platform/firmware.h"
+#include "platform/pens.h"
+
+namespace paint {
+
+namespace {
+
+constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
+
+// With nothing marked the flips would mirror a rectangle the child no longer sees, with no
+// snapshot to undo it: they leave the picture alone instead.
+void flip_if_marked(void (*flip)()) {
+  if (area.area_marked != 0) flip();
+}
+
+}  // namespace
+
+void open_area_panel() {
+  core::wait_release();
+  core::clear_panel_area();
+  core::select_panel(core::PANEL_AREA);
+  core::draw_panel();
+  core::highlight_button(area.area_mode);
+  if (area.area_opaque != 0) core::highlight_button(AREA_OPAQUE);
+  area.area_panel_up = 1;
+}
+
+void area_panel_press() {
+  core::find_button();
+  const uint8_t hit = core::panels.button_hit;
+  if (hit != 0) core::highlight_button(hit);
+
+  switch (hit) {
+    case AREA_COPY:
+    case AREA_MOVE:
+      // The new mode is highlighted already; pressing the mode in force leaves it so.
+      if (hit != area.area_mode) {
+        core::unhighlight_button(area.area_mode);
+        area.area_mode = hit;
+      }
+      break;
+    case AREA_OPAQUE:
+      area.area_opaque = area.area_opaque != 0 ? 0 : 1;
+      if (area.area_opaque != 0) {
+        area.copy_key = COPY_EVERY_PIXEL;
+      } else {
+        area.copy_key = COPY_LEAVING_OUT_0;
+        core::unhighlight_button(AREA_OPAQUE);
+      }
+      break;
+    case AREA_UP_DOWN_FLIP:
+      flip_if_marked(flip_up_down);
+      core::unhighlight_button(AREA_UP_DOWN_FLIP);
+      break;
+    case AREA_ACROSS_FLIP:
+      flip_if_marked(flip_across);
+      core::unhighlight_button(AREA_ACROSS_FLIP);
+      break;
+    case AREA_QUIT:
+      if (area.area_marked != 0) {
+        const Rect& r = area.marked_rect;
+        platform::frame_box(r.x0, r.y0, r.x1, r.y1, MARKER_COLOUR);
+        area.area_marked = 0;
+      }
+      core::wait_release();
+      core::restore_tool();
+      area.area_panel_up = 0;
+      break;
+    case AREA_HELP:
+      core::show_help_page(core::AREA_HELP);
+      core::unhighlight_button(AREA_HELP);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace paint
