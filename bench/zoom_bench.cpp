@@ -14,13 +14,15 @@
 #include "core/program_state.h"
 #include "core/services.h"
 #include "host/headless/headless_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 
 namespace {
 
-constexpr uint16_t READ_POINTER_POSITION = 6;  // pointer function: one per poll
+constexpr uint16_t READ_POINTER_POSITION =
+    machine::pointer_functions::READ_POSITION;  // one per poll
 
 struct Session {
   headless::HeadlessHost host;
