@@ -27,33 +27,10 @@ FarAddress FarMemory::map_region(std::byte* data, std::size_t size, bool writabl
   return FarAddress{0, static_cast<uint16_t>(regions_.size())};
 }
 
-const FarMemory::Region* FarMemory::find(uint16_t segment) const {
-  if (segment == 0 || segment > regions_.size()) return nullptr;
-  return &regions_[segment - 1];
-}
-
 std::span<std::byte> FarMemory::writable_from(FarAddress address) const {
   const Region* r = find(address.segment);
   if (r == nullptr || !r->writable || address.offset > r->size) return {};
   return {r->data + address.offset, r->size - address.offset};
-}
-
-std::span<const std::byte> FarMemory::readable_from(FarAddress address) const {
-  const Region* r = find(address.segment);
-  if (r == nullptr || address.offset > r->size) return {};
-  return {r->data + address.offset, r->size - address.offset};
-}
-
-uint16_t read_word(std::span<const std::byte> bytes, std::size_t byte_offset) {
-  if (byte_offset + 2 > bytes.size()) return 0;
-  return static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[byte_offset]) |
-                               (std::to_integer<uint16_t>(bytes[byte_offset + 1]) << 8));
-}
-
-void write_word(std::span<std::byte> bytes, std::size_t byte_offset, uint16_t value) {
-  if (byte_offset + 2 > bytes.size()) return;
-  bytes[byte_offset] = static_cast<std::byte>(value & 0xFF);
-  bytes[byte_offset + 1] = static_cast<std::byte>(value >> 8);
 }
 
 }  // namespace machine

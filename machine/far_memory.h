@@ -29,7 +29,11 @@ class FarMemory {
 
   // The bytes from the address to the end of its region; empty when the address is unmapped.
   std::span<std::byte> writable_from(FarAddress address) const;
-  std::span<const std::byte> readable_from(FarAddress address) const;
+  std::span<const std::byte> readable_from(FarAddress address) const {
+    const Region* r = find(address.segment);
+    if (r == nullptr || address.offset > r->size) return {};
+    return {r->data + address.offset, r->size - address.offset};
+  }
 
  private:
   struct Region {
@@ -38,12 +42,24 @@ class FarMemory {
     bool writable;
   };
   FarAddress map_region(std::byte* data, std::size_t size, bool writable);
-  const Region* find(uint16_t segment) const;
+  const Region* find(uint16_t segment) const {
+    if (segment == 0 || segment > regions_.size()) return nullptr;
+    return &regions_[segment - 1];
+  }
   std::vector<Region> regions_;
 };
 
 // Reads a little-endian word at a byte offset; 0 when it lies outside the bytes.
-uint16_t read_word(std::span<const std::byte> bytes, std::size_t byte_offset);
-void write_word(std::span<std::byte> bytes, std::size_t byte_offset, uint16_t value);
+// Inline: every drawing call reads its blocks through these.
+inline uint16_t read_word(std::span<const std::byte> bytes, std::size_t byte_offset) {
+  if (byte_offset + 2 > bytes.size()) return 0;
+  return static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[byte_offset]) |
+                               (std::to_integer<uint16_t>(bytes[byte_offset + 1]) << 8));
+}
+inline void write_word(std::span<std::byte> bytes, std::size_t byte_offset, uint16_t value) {
+  if (byte_offset + 2 > bytes.size()) return;
+  bytes[byte_offset] = static_cast<std::byte>(value & 0xFF);
+  bytes[byte_offset + 1] = static_cast<std::byte>(value >> 8);
+}
 
 }  // namespace machine

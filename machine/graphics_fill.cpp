@@ -32,10 +32,17 @@ bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, i
     y0 = std::min<int>(y0, q.y);
     y1 = std::max<int>(y1, q.y);
   }
-  const auto has = [&](int x, int y) {
-    return std::any_of(p.begin(), p.end(), [&](const Point& q) { return q.x == x && q.y == y; });
-  };
-  return has(x0, y0) && has(x1, y0) && has(x1, y1) && has(x0, y1);
+  // Every point a corner of the bounding box, and every corner among the points.
+  unsigned corners = 0;
+  for (const Point& q : p) {
+    const bool left = q.x == x0, right = q.x == x1, low = q.y == y0, high = q.y == y1;
+    if (!(left || right) || !(low || high)) return false;
+    if (left && low) corners |= 1;
+    if (right && low) corners |= 2;
+    if (right && high) corners |= 4;
+    if (left && high) corners |= 8;
+  }
+  return corners == 15;
 }
 
 }  // namespace

@@ -59,7 +59,13 @@ class GraphicsPen {
       case Mode::None:
         return;
       case Mode::Solid:
-        std::memset(line + from, index_, static_cast<std::size_t>(to - from + 1));
+        // Fat points and brush dots are spans of a few pixels, where a call costs more than
+        // the bytes.
+        if (to - from < 8) {
+          for (int x = from; x <= to; ++x) line[x] = index_;
+        } else {
+          std::memset(line + from, index_, static_cast<std::size_t>(to - from + 1));
+        }
         return;
       case Mode::Pattern: {
         const uint8_t* pattern_row = pattern_ + pattern_row_of(row) * 4;

@@ -72,19 +72,35 @@ std::optional<std::array<uint16_t, N>> read_words(const FarMemory& memory, FarAd
   return words;
 }
 
-// A point list of count (x, y) word pairs; empty when the count is not positive or the
-// list runs past its region.
-std::vector<Point> read_points(const FarMemory& memory, FarAddress address, uint16_t count_word) {
-  const int16_t count = signed_word(count_word);
-  const std::span<const std::byte> bytes = memory.readable_from(address);
-  if (count <= 0 || bytes.size() < static_cast<std::size_t>(count) * 4) return {};
-  std::vector<Point> points(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    points[i] =
-        Point{signed_word(read_word(bytes, 4 * i)), signed_word(read_word(bytes, 4 * i + 2))};
+// A point list as the call block gives it; empty when it does not fit the memory it names.
+// The program sends a handful of points a call, thousands of calls a second, so short lists
+// are read into place and only a long one allocates.
+class PointList {
+ public:
+  PointList(const FarMemory& memory, FarAddress address, uint16_t count_word) {
+    const int16_t count = signed_word(count_word);
+    const std::span<const std::byte> bytes = memory.readable_from(address);
+    if (count <= 0 || bytes.size() < static_cast<std::size_t>(count) * 4) return;
+    size_ = static_cast<std::size_t>(count);
+    if (size_ > SHORT_LIST) long_list_.resize(size_);
+    Point* out = data();
+    for (std::size_t i = 0; i < size_; ++i) {
+      out[i] =
+          Point{signed_word(read_word(bytes, 4 * i)), signed_word(read_word(bytes, 4 * i + 2))};
+    }
   }
-  return points;
-}
+  bool empty() const { return size_ == 0; }
+  std::span<const Point> view() const {
+    return {size_ > SHORT_LIST ? long_list_.data() : short_list_.data(), size_};
+  }
+
+ private:
+  static constexpr std::size_t SHORT_LIST = 16;
+  Point* data() { return size_ > SHORT_LIST ? long_list_.data() : short_list_.data(); }
+  std::array<Point, SHORT_LIST> short_list_{};
+  std::vector<Point> long_list_;
+  std::size_t size_ = 0;
+};
 
 Paint solid(uint16_t colour) {
   return Paint{Paint::Kind::Solid, colour, 0};
@@ -140,23 +156,22 @@ void Machine::graphics_call(uint16_t function, std::span<uint16_t> block) {
       // MarkerAttributes word 3 is the colour; the marker kind words ask for a single dot.
       const auto attributes = read_words<4>(memory_, far_at(block, 0));
       if (!attributes) return;
-      for (const Point& p : read_points(memory_, far_at(block, 2), block[4])) {
-        graphics_.draw_marker((*attributes)[3], p);
-      }
+      const PointList points(memory_, far_at(block, 2), block[4]);
+      for (const Point& p : points.view()) graphics_.draw_marker((*attributes)[3], p);
       break;
     }
     case DRAW_POLYLINE: {
       const auto attributes = read_words<3>(memory_, far_at(block, 0));
-      const std::vector<Point> points = read_points(memory_, far_at(block, 2), block[4]);
+      const PointList points(memory_, far_at(block, 2), block[4]);
       if (!attributes || points.empty()) return;
-      graphics_.draw_polyline(line_paint(*attributes), points);
+      graphics_.draw_polyline(line_paint(*attributes), points.view());
       break;
     }
     case FILL_POLYGON: {
       const auto attributes = read_words<3>(memory_, far_at(block, 0));
-      const std::vector<Point> points = read_points(memory_, far_at(block, 2), block[4]);
+      const PointList points(memory_, far_at(block, 2), block[4]);
       if (!attributes || points.empty()) return;
-      graphics_.fill_polygon(fill_paint(*attributes), points);
+      graphics_.fill_polygon(fill_paint(*attributes), points.view());
       break;
     }
     case FLOOD_FILL: {

@@ -13,6 +13,9 @@ namespace {
 
 machine::Machine* bound = nullptr;
 binding::BlockAddresses addresses{};
+// The fixed point list and text buffer, mapped once when the machine is bound.
+FarAddress point_list_address{};
+FarAddress text_buffer_address{};
 
 // Scratch storage handed to the firmware by far address. It lives outside firmware_state so
 // that the mapping stays valid whatever the program resets; its contents matter only during
@@ -46,8 +49,8 @@ void bind_machine(machine::Machine& m) {
   addresses.seed_fill = map_block(memory, blocks.seed_fill);
   addresses.marker = map_block(memory, blocks.marker);
   addresses.text = map_block(memory, blocks.text);
-  memory.map(std::as_writable_bytes(std::span(point_list)));
-  memory.map(std::as_writable_bytes(std::span(text_buffer)));
+  point_list_address = memory.map(std::as_writable_bytes(std::span(point_list)));
+  text_buffer_address = memory.map(std::as_writable_bytes(std::span(text_buffer)));
 }
 
 machine::Machine& bound_machine() {
@@ -120,7 +123,7 @@ FarAddress load_point_list(std::span<const Point> points, uint16_t& count) {
     point_list[2 * i + 1] = word(points[i].y);
   }
   count = static_cast<uint16_t>(n);
-  return bound_machine().memory().map(std::as_writable_bytes(std::span(point_list)));
+  return point_list_address;
 }
 
 FarAddress load_text(const char* text, int16_t length, int16_t& length_word) {
@@ -136,7 +139,7 @@ FarAddress load_text(const char* text, int16_t length, int16_t& length_word) {
   }
   text_buffer[n] = '\0';
   length_word = length < 0 ? int16_t{-1} : static_cast<int16_t>(n);
-  return bound_machine().memory().map(std::as_writable_bytes(std::span(text_buffer)));
+  return text_buffer_address;
 }
 
 void call(uint16_t subsystem, uint16_t function, std::span<uint16_t> block) {
