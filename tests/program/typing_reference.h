@@ -27,8 +27,11 @@ inline bool glyph_ink(const typing::TypingFont& f, int glyph, int r, int k) {
   return (row & (0x80u >> k)) != 0;
 }
 
-// The canvas pixels the text covers with its first line's cells standing on (x, y).
-inline std::set<Pixel> reference_ink(int x, int y, std::string_view text, const ReferenceStyle& s) {
+// The canvas pixels the text covers with its first line's cells standing on (x, y); with odd,
+// only those it covers an odd number of times (what exclusive-or drawing inverts: the passes
+// of bold letters, and letters that meet, overlap).
+inline std::set<Pixel> reference_ink(int x, int y, std::string_view text, const ReferenceStyle& s,
+                                     bool odd = false) {
   const typing::TypingFont& f = typing::TYPING_FONTS[static_cast<std::size_t>(s.size_index)];
   const int cell = std::to_integer<int>(f.glyph_data[0]);
   std::set<Pixel> ink;
@@ -55,7 +58,12 @@ inline std::set<Pixel> reference_ink(int x, int y, std::string_view text, const 
               const int px = left + dx;
               const int py = bottom + dy;
               const paint::Rect& cv = paint::canvas_rect;
-              if (px >= cv.x0 && px <= cv.x1 && py >= cv.y0 && py <= cv.y1) ink.insert({px, py});
+              if (px < cv.x0 || px > cv.x1 || py < cv.y0 || py > cv.y1) continue;
+              if (odd && ink.count({px, py}) != 0) {
+                ink.erase({px, py});
+              } else {
+                ink.insert({px, py});
+              }
             }
           }
         }
