@@ -6,9 +6,9 @@
 
 #include "colour/palette.h"
 #include "core/input.h"
+#include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/program_state.h"
-#include "core/main_loop.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "host/headless/headless_host.h"
