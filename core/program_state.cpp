@@ -35,6 +35,8 @@ PatternEditorState& pattern_editor = core::program.pattern_editor;
 namespace typing {
 
 TypingState& typing_state = core::program.typing_state;
+TypingStyle& typing_style = core::program.typing_style;
+RendererState& renderer = core::program.renderer;
 
 }  // namespace typing
 

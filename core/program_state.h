@@ -14,6 +14,7 @@
 #include "paint/jars.h"
 #include "paint/pointer.h"
 #include "paint/polys.h"
+#include "typing/fonts.h"
 #include "typing/typing.h"
 
 namespace core {
@@ -36,6 +37,8 @@ struct ProgramState {
   colour::WhizzoState whizzo;
   colour::PatternEditorState pattern_editor;
   typing::TypingState typing_state;
+  typing::TypingStyle typing_style;
+  typing::RendererState renderer;
 };
 extern ProgramState program;
 

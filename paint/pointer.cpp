@@ -13,6 +13,7 @@
 #include "paint/brush.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "typing/fonts.h"
 #include "typing/typing.h"
 
 namespace paint {
@@ -121,11 +122,11 @@ void draw_canvas_pointer(int16_t x, int16_t y) {
 }
 
 void draw_caret() {
-  const typing::TypingState& t = typing::typing_state;
+  const typing::RendererState& r = typing::renderer;
+  const int height = typing::typing_state.start_font_height * typing::typing_style.scale_y;
   wait_for_scan();
   platform::set_line_pen(POINTER_COLOUR);
-  platform::draw_line(t.caret_x, t.caret_y, t.caret_x,
-                      at(t.caret_y, t.start_font_height * t.scale_y));
+  platform::draw_line(r.caret_x, r.caret_y, r.caret_x, at(r.caret_y, height));
 }
 
 }  // namespace

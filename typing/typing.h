@@ -1,29 +1,42 @@
 // The Typing tool and its panel.
+//
+// A piece of typing is shown as a preview in exclusive-or colour until it is put down in the
+// palette selection's colour; the renderer's caret and measures (typing/fonts.h) describe it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace typing {
 
+inline constexpr uint16_t TYPING_TEXT_MAX = 255;
+
 struct TypingState {
   uint8_t typing_tool_on = 0;
   uint8_t typing_in_progress = 0;
-  int16_t typing_x = 0;
+  std::array<char, TYPING_TEXT_MAX + 1> typing_text{};  // carriage returns between lines
+  uint16_t typing_length = 0;
+  int16_t typing_x = 0;  // lower-left corner of the first line's first cell
   int16_t typing_y = 0;
-  int16_t caret_x = 0;
-  int16_t caret_y = 0;
-  int16_t text_right = 0;
-  int16_t last_line_y = 0;
-  uint8_t start_font_height = 12;
-  uint8_t scale_x = 1;
-  uint8_t scale_y = 1;
+  uint8_t start_font_height = 12;  // the font's height when this piece of typing began
+
+  // Panel choices; they last for the run, across uses of the tool.
+  uint8_t bold_on = 0;
+  uint8_t tall_on = 0;
+  uint8_t wide_on = 0;
+  uint8_t padding_choice = 1;  // 0 is Mono
+  uint8_t leading_choice = 2;
+  uint8_t size_choice = 1;
 };
 extern TypingState& typing_state;  // a part of core::program
 
 bool over_typing(int16_t x, int16_t y);
 void open_typing();
-void typing_canvas_press();
+void apply_typing_style();
+void start_typing();
 void typing_key();
+void typing_canvas_press();
 void typing_panel_press();
+void finish_typing();
 
 }  // namespace typing

@@ -26,6 +26,7 @@
 #include "platform/pens.h"
 #include "program_fixture.h"
 #include "script_steps.h"
+#include "typing/fonts.h"
 #include "typing/typing.h"
 
 namespace {
@@ -161,10 +162,10 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
       typing::typing_state.typing_in_progress = 1;
       typing::typing_state.typing_x = 100;
       typing::typing_state.typing_y = 150;
-      typing::typing_state.last_line_y = 150;
-      typing::typing_state.text_right = 180;
-      typing::typing_state.caret_x = 200;
-      typing::typing_state.caret_y = 60;
+      typing::renderer.last_line_y = 150;
+      typing::renderer.text_right = 180;
+      typing::renderer.caret_x = 200;
+      typing::renderer.caret_y = 60;
     }
     core::panels.over_canvas = c.place == Place::Canvas;
     core::panels.over_panel = c.place == Place::Panel;
