@@ -4,6 +4,7 @@
 
 #include "colour/palette.h"
 #include "colour/palette_editor.h"
+#include "colour/pattern_editor.h"
 #include "core/input.h"
 #include "core/panels.h"
 #include "core/services.h"
@@ -60,7 +61,7 @@ bool act_on(uint8_t b) {
     case WHIZZO_EDIT_PATTERN:
       core::highlight_button(WHIZZO_EDIT_PATTERN);
       core::wait_release();
-      // The pattern editor opens here once it is built; until then the panel just closes.
+      open_pattern_editor();
       return false;
     case WHIZZO_MESS:
       core::highlight_button(WHIZZO_MESS);
