@@ -123,6 +123,9 @@ void pattern_editor_canvas_press() {
   if (platform::point_in_box(core::input.canvas_x, core::input.canvas_y, FAT_BLOCK_X, FAT_BLOCK_Y,
                              FAT_BLOCK_X + BLOCK_SIDE * EDIT_FAT_SIZE - 1,
                              FAT_BLOCK_Y + BLOCK_SIDE * EDIT_FAT_SIZE - 1) == 0) {
+    // The main loop would hand the held press back on the next pass; it is used up here so
+    // that dragging it onto the block paints nothing.
+    core::wait_release();
     return;
   }
   const ColourCode colour = pattern_editor.editing_colour;

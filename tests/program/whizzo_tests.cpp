@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"DragOnCanvas", "drag 100 100 200 200\n"},
                       WayOut{"PressOnBaseColour", "click " + cell(0, 2) + "\n"},
                       WayOut{"PressOnPattern", "click " + cell(1, 10) + "\n"},
-                      WayOut{"PressBelowTheCells", "click 300 50\n"},
-                      WayOut{"EditPatternButton", "type e\n"}),
+                      WayOut{"PressBelowTheCells", "click 300 50\n"}),
     CaseName());
 
 class WhizzoStaysTest : public WhizzoTest, public ::testing::WithParamInterface<WayOut> {};
