@@ -1,12 +1,17 @@
-// A child's session: a colour and a pattern from the bar, Draw and the brush, Undo twice.
+// A child's sessions: a colour and a pattern from the bar, Draw and the brush, Undo twice; a
+// pattern redrawn and painted with, then a base colour changed and put back.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "colour/palette.h"
 #include "core/main_loop.h"
+#include "core/panels.h"
 #include "core/tools.h"
 #include "program_fixture.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -63,6 +68,64 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
   EXPECT_EQ(colour::palette.palette_selection, 19) << "Undo leaves the selection alone";
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 14), 29 * 25);
+}
+
+// Pattern 19 (cell (0, 11)) opened in the pattern editor from Whizzo, its top row painted in
+// colour 2 (cell (1, 1)) and saved; Quit selects it and Fill covers the canvas with it. Then
+// Mess: three presses on colour 2 in the palette editor, and Revert by its key.
+const std::string NEW_PATTERN_SESSION =
+    "click 297 242\n" + press(core::PANEL_MAIN, 4) + "type e\nwait 60\nclick 312 92\nwait 60\n" +
+    "drag 176 168 236 168 6\nwait 60\ntype s\nwait 60\ntype q\nwait 60\n" +
+    press(core::PANEL_MAIN, core::TOOL_FILL) + "click 100 100\nwait 60\n";
+const std::string STEP_COLOUR_2_THRICE = press(core::PANEL_MAIN, 4) + "type m\nwait 60\n" +
+                                         "click 312 92\nwait 60\nclick 312 92\nwait 60\n" +
+                                         "click 312 92\nwait 60\n";
+
+class NewPatternSessionTest : public ProgramTest {
+ protected:
+  // Canvas pixels that differ from the new pattern 19 (2222 AAAA EEAE AAAA) as the fill lays
+  // it: row (249 - y) mod 4, column x mod 4.
+  int off_pattern() const {
+    constexpr std::array<uint16_t, 4> rows{0x2222, 0xAAAA, 0xEEAE, 0xAAAA};
+    int n = 0;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x)
+        if (pixel(x, y) !=
+            (rows[static_cast<std::size_t>((249 - y) & 3)] >> (12 - 4 * (x & 3)) & 15))
+          ++n;
+    return n;
+  }
+  static bool identity_palette(const std::array<uint16_t, 16>& p) {
+    for (uint16_t c = 0; c < 16; ++c)
+      if (p[c] != c) return false;
+    return true;
+  }
+};
+
+TEST_F(NewPatternSessionTest, EditSaveAndPaintAPatternThenChangeAColourAndRevertIt) {
+  run_program(NEW_PATTERN_SESSION);
+  EXPECT_EQ(colour::palette.palette_selection, 19);
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
+  EXPECT_EQ(off_pattern(), 0) << "the canvas is filled with the new pattern";
+  const colour::Pattern saved = colour::palette.pattern_table[3];
+
+  // Three steps of base colour 2 change its hue on the screen, not the picture's indices.
+  restart();
+  run_program(NEW_PATTERN_SESSION + STEP_COLOUR_2_THRICE);
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_PALETTE_EDITOR);
+  EXPECT_EQ(colour::palette.base_colour_map[2], 5);
+  EXPECT_EQ(machine().graphics().palette()[2], 5);
+  EXPECT_EQ(off_pattern(), 0);
+  EXPECT_EQ(colour::palette.palette_selection, 19) << "the editor selects nothing";
+
+  restart();
+  run_program(NEW_PATTERN_SESSION + STEP_COLOUR_2_THRICE + "type r\nwait 60\ntype q\nwait 100\n");
+  EXPECT_TRUE(identity_palette(colour::palette.base_colour_map));
+  EXPECT_TRUE(identity_palette(machine().graphics().palette()));
+  EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
+  EXPECT_EQ(off_pattern(), 0);
+  EXPECT_EQ(colour::palette.pattern_table[3], saved) << "the saved pattern outlives the editors";
+  EXPECT_EQ(colour::palette.palette_selection, 19);
 }
 
 }  // namespace
