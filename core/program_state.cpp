@@ -38,6 +38,12 @@ TypingState& typing_state = core::program.typing_state;
 
 }  // namespace typing
 
+namespace store {
+
+StoreState& store_state = core::program.store_state;
+
+}  // namespace store
+
 namespace core {
 
 void reset_program_state() {
