@@ -5,8 +5,9 @@
 // Keep never puts the picture already kept at risk: it writes the whole new picture to a file
 // of its own first and only when every byte is written and the file closed does that file take
 // the picture's name, in one step. Fetch reads into a buffer of its own, so a short file leaves
-// the canvas and the Undo picture alone.
+// the canvas and the Undo picture alone; it takes the pixels from the file, not the header.
 #include <algorithm>
+#include <array>
 
 #include "core/messages.h"
 #include "paint/canvas.h"
@@ -75,7 +76,7 @@ void write_picture_file() {
   const int16_t written = dos::call(dos::fn::WRITE_FILE, 0, static_cast<uint16_t>(handle),
                                     PICTURE_BYTES, dos::buffer_address(paint::canvas.snapshot));
   const bool closed =
-      platform::call_dos(dos::fn::CLOSE_FILE, 0, static_cast<uint16_t>(handle), 0, 0, 0) != -1;
+      platform::call_dos(dos::fn::CLOSE_FILE, static_cast<uint16_t>(handle), 0, 0, 0, 0) != -1;
   if (written != static_cast<int16_t>(PICTURE_BYTES) || !closed) {
     delete_keep_file();  // the picture kept before stays as it was
     core::show_message_box(OUT_OF_SPACE, 1);
@@ -119,6 +120,12 @@ void keep_picture() {
 }
 
 void read_picture_file() {
+  // The header is the graphics layer's own; a file from another machine carries that
+  // machine's. Only the pixels are taken from the file, under the header ours writes.
+  std::array<std::byte, paint::SNAPSHOT_HEADER_BYTES> header{};
+  platform::save_image(store_state.fetch_buffer, paint::canvas_rect.x0, paint::canvas_rect.y0,
+                       paint::canvas_rect.x1, paint::canvas_rect.y1);
+  std::copy_n(store_state.fetch_buffer.begin(), header.size(), header.begin());
   const int16_t handle =
       dos::call(dos::fn::OPEN_FILE, ACCESS_READ, 0, 0, dos::text_address(file_name()));
   if (handle == -1) {
@@ -127,8 +134,9 @@ void read_picture_file() {
   }
   const int16_t read = dos::call(dos::fn::READ_FILE, 0, static_cast<uint16_t>(handle),
                                  PICTURE_BYTES, dos::buffer_address(store_state.fetch_buffer));
-  platform::call_dos(dos::fn::CLOSE_FILE, 0, static_cast<uint16_t>(handle), 0, 0, 0);
+  platform::call_dos(dos::fn::CLOSE_FILE, static_cast<uint16_t>(handle), 0, 0, 0, 0);
   if (read != static_cast<int16_t>(PICTURE_BYTES)) return;  // a short file changes nothing
+  std::copy(header.begin(), header.end(), store_state.fetch_buffer.begin());
   paint::canvas.snapshot = store_state.fetch_buffer;
   if (store_state.fetch_overlays == 0) {
     paint::canvas.snapshot_valid = 1;
