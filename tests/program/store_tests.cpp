@@ -311,7 +311,7 @@ TEST_F(StoreTest, AShortWriteLeavesTheOldPictureWhole) {
   restart();
   put_file("`OLD", hand_built_picture());
   machine().disk().set_size_limit('C', 2 * PICTURE_BYTES - 1);
-  run_steps(keep_as("OLD"), paint_block);
+  run_steps(STORE + KEEP, paint_block);
   EXPECT_TRUE(message_shown({"The picture store disk is full.", "", "Use a new disk, or change the",
                              "picture store drive."}));
   EXPECT_TRUE(read_bytes(store_folder() / "`OLD") == hand_built_picture());
