@@ -287,7 +287,10 @@ std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const fs::path& folder)
     std::string upper = host_name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper != *name) continue;              // "A." and the like
-    if (!inside(drive, it->path())) continue;  // a link out of the drive is not followed
+    // The folder is inside the drive, so only a link can lead out; one that does is not
+    // followed.
+    std::error_code link_error;
+    if (it->is_symlink(link_error) && !inside(drive, it->path())) continue;
     struct stat st {};
     if (stat(it->path().c_str(), &st) != 0) continue;
     Entry e;
