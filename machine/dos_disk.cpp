@@ -286,7 +286,7 @@ std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const fs::path& folder)
     if (!name || host_name == "." || host_name == "..") continue;
     std::string upper = host_name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper != *name) continue;              // "A." and the like
+    if (upper != *name) continue;  // "A." and the like
     // The folder is inside the drive, so only a link can lead out; one that does is not
     // followed.
     std::error_code link_error;
