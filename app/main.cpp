@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "machine/dos_disk.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 
@@ -33,10 +36,51 @@ int complain(const std::string& message, int status) {
   return status;
 }
 
+// The folders behind the drives, checked before any window opens.
+struct Disks {
+  std::filesystem::path store;
+  std::vector<app::DriveMount> drives;
+  std::string test_settings;  // DAUBSTER_TEST_DISK: the disk's test hooks, never a user option
+};
+Disks disks;
+
+// The store folder (created on first run) and the --drive folders, or one line saying what
+// is wrong with them.
+std::optional<std::string> prepare_disks(const app::Options& options) {
+  namespace fs = std::filesystem;
+  disks.store =
+      options.store_folder ? fs::path(*options.store_folder) : machine::default_store_folder();
+  for (const app::DriveMount& mount : options.drives) {
+    std::error_code drive_error;
+    if (!fs::is_directory(mount.folder, drive_error))
+      return std::string("drive ") + mount.letter + ": folder '" + mount.folder +
+             "' does not exist or is not a folder";
+  }
+  std::error_code error;
+  fs::create_directories(disks.store, error);
+  std::error_code is_folder_error;
+  if (!fs::is_directory(disks.store, is_folder_error))
+    return "cannot use '" + disks.store.string() + "' as the picture store folder" +
+           (error ? ": " + error.message() : ": it is not a folder");
+  disks.drives = options.drives;
+  if (const char* test = std::getenv("DAUBSTER_TEST_DISK")) disks.test_settings = test;
+  machine::DosDisk check;
+  if (!check.mount('C', disks.store) || !check.apply_test_settings(disks.test_settings))
+    return "bad DAUBSTER_TEST_DISK '" + disks.test_settings + "'";
+  return std::nullopt;
+}
+
+void mount_disks(machine::DosDisk& disk) {
+  disk.mount('C', disks.store);
+  for (const app::DriveMount& mount : disks.drives) disk.mount(mount.letter, mount.folder);
+  disk.apply_test_settings(disks.test_settings);
+}
+
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
 // stopping) are a normal end.
 int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
   machine::Machine machine(host);
+  mount_disks(machine.disk());
   core::reset_program_state();
   platform::bind_machine(machine);
   if (headless_host != nullptr) headless_host->attach(machine.graphics());
@@ -105,6 +149,7 @@ int main(int argc, char** argv) {
     std::printf("daubster %s\n", DAUBSTER_VERSION);
     return 0;
   }
+  if (auto error = prepare_disks(options)) return complain(*error, STATUS_USAGE);
   try {
     if (options.headless) return run_headless(*options.script_file);
     return run_window(options);

@@ -120,9 +120,10 @@ std::string usage_text() {
   return "Usage: daubster [OPTIONS]\n"
          "A painting program for young children.\n"
          "\n"
-         "  --store DIR           the picture store folder (drive C:),\n"
-         "                        default ~/Pictures/Daubster\n"
-         "  --drive X=DIR         mount another folder as drive X:\n"
+         "  --store DIR           the picture store folder (drive C:), created if missing;\n"
+         "                        default Daubster in your pictures folder (XDG_PICTURES_DIR\n"
+         "                        of ~/.config/user-dirs.dirs), else ~/Pictures/Daubster\n"
+         "  --drive X=DIR         mount another existing folder as drive X: (New cat. X:)\n"
          "  --scale N             a fixed whole scale factor for the window (1 to 16)\n"
          "  --fullscreen          start full screen (F11 switches)\n"
          "  --gpu                 an accelerated renderer instead of the software one\n"
@@ -131,7 +132,7 @@ std::string usage_text() {
          "                        (--headless without a script is refused)\n"
          "  --help, --version\n"
          "\n"
-         "A bad option or an unreadable script ends with status 2.\n";
+         "A bad option, an unreadable script or an unusable folder ends with status 2.\n";
 }
 
 }  // namespace app

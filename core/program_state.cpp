@@ -40,6 +40,12 @@ RendererState& renderer = core::program.renderer;
 
 }  // namespace typing
 
+namespace store {
+
+StoreState& store_state = core::program.store_state;
+
+}  // namespace store
+
 namespace core {
 
 void reset_program_state() {

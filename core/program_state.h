@@ -14,6 +14,7 @@
 #include "paint/jars.h"
 #include "paint/pointer.h"
 #include "paint/polys.h"
+#include "store/store.h"
 #include "typing/fonts.h"
 #include "typing/typing.h"
 
@@ -39,6 +40,7 @@ struct ProgramState {
   typing::TypingState typing_state;
   typing::TypingStyle typing_style;
   typing::RendererState renderer;
+  store::StoreState store_state;
 };
 extern ProgramState program;
 

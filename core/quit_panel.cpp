@@ -18,7 +18,8 @@ namespace {
 
 enum QuitButton : uint8_t { QUIT_WIPE = 1, QUIT_CANCEL = 2, QUIT_EXIT = 3, QUIT_HELP_BUTTON = 4 };
 
-constexpr uint16_t DOS_END_PROCESS = 0x4C00;  // function 0x4C, exit status 0 in AL
+// Exit status 0 in AL.
+constexpr uint16_t DOS_END_PROCESS = machine::dos_functions::EXIT_PROCESS << 8;
 
 }  // namespace
 

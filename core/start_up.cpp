@@ -17,9 +17,9 @@ constexpr uint8_t LINE_FEED = 10;
 constexpr uint8_t FORM_FEED = 12;
 constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
 
-// DOS function 2: one character to standard output, DL = the character.
+// One character to standard output, DL = the character.
 void write_console(uint8_t ch) {
-  platform::call_dos(2, 0, 0, ch, 0, 0);
+  platform::call_dos(machine::dos_functions::CONSOLE_OUTPUT, 0, 0, ch, 0, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Function numbers of the firmware services, by subsystem: the contract between the program's
-// binding, which raises them, and the machine, which serves them.
+// Function numbers of the firmware services, by subsystem, and of the DOS services (AH of
+// interrupt 0x21): the contract between the program, which raises them, and the machine,
+// which serves them.
 #pragma once
 
 #include <cstdint>
@@ -53,5 +54,31 @@ enum PrinterFunction : uint16_t {
   PRINTER_OUTPUT = 2,
 };
 }  // namespace printer_functions
+
+namespace dos_functions {
+enum DosFunction : uint8_t {
+  CONSOLE_OUTPUT = 0x02,
+  DIRECT_CONSOLE = 0x06,
+  PRINT_STRING = 0x09,
+  SELECT_DRIVE = 0x0E,
+  CURRENT_DRIVE = 0x19,
+  SET_FIND_AREA = 0x1A,
+  FREE_SPACE = 0x36,
+  CHANGE_DIRECTORY = 0x3B,
+  CREATE_FILE = 0x3C,
+  OPEN_FILE = 0x3D,
+  CLOSE_FILE = 0x3E,
+  READ_FILE = 0x3F,
+  WRITE_FILE = 0x40,
+  DELETE_FILE = 0x41,
+  CURRENT_DIRECTORY = 0x47,
+  EXIT_PROCESS = 0x4C,
+  FIND_FIRST = 0x4E,
+  FIND_NEXT = 0x4F,
+  // Ours, not DOS's (whose rename refuses an existing target): renames DS:DX to ES:DI,
+  // replacing a file of the new name in one step, so a reader sees the old file or the new.
+  REPLACE_FILE = 0xE1,
+};
+}  // namespace dos_functions
 
 }  // namespace machine

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/dos_disk.h"
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
@@ -91,6 +92,8 @@ class Machine {
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   CallCounts& counts() { return counts_; }
+  // The drives; the host mounts its folders on it before the program runs.
+  DosDisk& disk() { return disk_; }
   Host& host() { return host_; }
 
   // The pointer as the program sees it (after limits and ratio).
@@ -128,12 +131,12 @@ class Machine {
   uint8_t console_read();
   void console_write_string(DosRegisters& regs);
   void write_handle(DosRegisters& regs);
-  void disk_free_space(DosRegisters& regs);
 
   Host& host_;
   FarMemory memory_;
   Graphics graphics_;
   CallCounts counts_;
+  DosDisk disk_;
   HostInput input_;
   std::array<uint8_t, KEY_STATE_BYTES> key_state_{};
   FarAddress key_state_address_{};

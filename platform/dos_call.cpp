@@ -3,7 +3,8 @@
 
 namespace platform {
 
-int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si) {
+int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si,
+                 uint16_t ds, uint16_t es) {
   // A bare function number (0x36) means that function with AL = 0 (0x3600).
   if ((ax & 0xFF00) == 0) ax = static_cast<uint16_t>(ax << 8);
   machine::DosRegisters in{};
@@ -13,6 +14,8 @@ int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di
   in.dx = dx;
   in.di = di;
   in.si = si;
+  in.ds = ds;
+  in.es = es;
   const machine::DosRegisters out = bound_machine().dos(in);
   machine::DosRegisters& kept = firmware_state.dos_result;
   kept = machine::DosRegisters{};

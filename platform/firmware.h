@@ -12,6 +12,7 @@
 #include <span>
 
 #include "machine/far_memory.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace platform {
@@ -130,8 +131,10 @@ void printer_output(uint8_t byte);
 
 // --- DOS (interrupt 0x21) ------------------------------------------------------------------
 // When the high byte of ax is 0, ax is a bare function number moved into the high byte.
-// Returns AX, or -1 with the error code stored when the carry flag comes back set.
-int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si);
+// Returns AX, or -1 with the error code stored when the carry flag comes back set. ds and es
+// are the segments of calls that take addresses (DS:DX, DS:SI, ES:DI).
+int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si,
+                 uint16_t ds = 0, uint16_t es = 0);
 
 // The machine's busy-delay service behind the program's delay: n units of about 4 ms.
 void machine_delay(uint16_t units);

@@ -1,8 +1,71 @@
-// The Picture Store panel.
+// The Picture Store: its panel, catalogues (a drive and its current directory), picture names
+// and their files, and the picture files themselves.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "paint/canvas.h"
 
 namespace store {
 
+inline constexpr std::size_t PICTURE_NAME_MAX = 10;
+inline constexpr std::size_t CATALOGUE_PATH_MAX = 24;
+inline constexpr std::size_t PICTURE_BYTES = paint::SNAPSHOT_BYTES;  // 29,968
+inline constexpr char PICTURE_FILE_PREFIX = '`';
+inline constexpr char NAME_EXTRA_CHARACTERS[] = "/-";
+inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
+// Keep writes here first: a name no picture can have (pictures begin with the prefix), so a
+// Keep cut short never shows in a listing.
+inline constexpr char KEEP_FILE_NAME[] = "KEEPING.$$$";
+// DOS writes at most 64 bytes of current directory.
+inline constexpr std::size_t DIRECTORY_TEXT_BYTES = 64;
+inline constexpr std::size_t FIND_DATA_BYTES = 43;
+inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
+inline constexpr std::size_t FIND_NAME_OFFSET = 30;
+
+struct StoreState {
+  std::array<char, PICTURE_NAME_MAX + 1> picture_name{'D', 'o', 'o', 'd', 'l', 'e', 's'};
+  std::array<char, PICTURE_NAME_MAX + 1> last_kept_name{};
+  uint8_t picture_kept = 0;
+  uint8_t fetch_overlays = 0;
+  uint8_t listing_shown = 0;
+  uint8_t catalogue_drive = 0;
+  // The drive letter, ":" and at most CATALOGUE_PATH_MAX characters of path.
+  std::array<char, 2 + CATALOGUE_PATH_MAX + 1> catalogue_text{};
+  std::array<char, CATALOGUE_PATH_MAX + 1> entry_buffer{};
+  // The prefix, 7 characters, a full stop, 3 more and the terminator.
+  std::array<char, 13> picture_file_name{'`', 'D', 'o', 'o', 'd', 'l', 'e', 's'};
+  std::array<char, DIRECTORY_TEXT_BYTES> directory_text{};
+  std::array<std::byte, FIND_DATA_BYTES> listing_find_data{};
+  std::array<std::byte, FIND_DATA_BYTES> access_find_data{};
+  // A Fetch reads here, so a short file leaves the Undo picture as it was.
+  std::array<std::byte, PICTURE_BYTES> fetch_buffer{};
+};
+extern StoreState& store_state;
+
+// Part of the Picture Store panel.
 void store_panel();
+bool ask_picture_name();
+int edit_entry_line(uint8_t maximum, const char* extra_characters);
+void choose_catalogue();
+bool check_drive_and_path();
+void list_catalogue();
+// True when the page is full and more names follow.
+bool show_catalogue_page();
+void remove_listing();
+void build_picture_file_name();
+// The current directory as catalogue_text shows it: the drive letter, ":", then the path, or
+// when that is longer than CATALOGUE_PATH_MAX its tail after "...".
+void build_catalogue_text(uint8_t drive, const char* directory);
+
+// Picture files.
+void keep_picture();
+void fetch_picture();
+void write_picture_file();
+void read_picture_file();
+bool disk_has_room(uint32_t bytes);
+int file_access_test(const char* name, int kind);
 
 }  // namespace store

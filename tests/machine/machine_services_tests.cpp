@@ -395,6 +395,7 @@ TEST_F(ServicesTest, DirectConsoleWithAnotherCodeWritesIt) {
 }
 
 TEST_F(ServicesTest, FreeSpaceAnswersForTheDefaultDriveAndC) {
+  ASSERT_TRUE(m.disk().mount('C', "."));
   struct statvfs fs {};
   ASSERT_EQ(statvfs(".", &fs), 0);
   const uint64_t block = fs.f_frsize;

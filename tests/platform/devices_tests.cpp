@@ -10,6 +10,7 @@ using platform::firmware_state;
 using DosTest = PlatformTest;
 
 TEST_F(DosTest, FailingFunctionReturnsMinusOneAndKeepsTheErrorCode) {
+  ASSERT_TRUE(machine().disk().mount('C', "."));
   EXPECT_EQ(platform::call_dos(0xEE, 0, 0, 0, 0, 0), -1);
   EXPECT_EQ(machine().counts().dos(0xEE), 1u);
   const uint16_t error = firmware_state.dos_error_code;

@@ -120,8 +120,13 @@ class DaubsterExecutable : public ::testing::Test {
 
   RunResult run(std::vector<std::string> args) {
     args.insert(args.begin(), test_support::daubster_bin());
-    // No display, so a run that wrongly opens a window fails rather than appearing.
-    return test_support::run_to_end(std::move(args), {{"DISPLAY", ""}}, folder_.path());
+    // No display, so a run that wrongly opens a window fails rather than appearing; the
+    // default picture store is made in the test's folder, not in the real home.
+    return test_support::run_to_end(std::move(args),
+                                    {{"DISPLAY", ""},
+                                     {"HOME", folder_.path().string()},
+                                     {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}},
+                                    folder_.path());
   }
 
   std::filesystem::path write_script(const std::string& text) {
@@ -154,6 +159,40 @@ TEST_F(DaubsterExecutable, BadCommandLinesEndWithStatus2AndOneLineNamingTheFault
     EXPECT_EQ(result.err, message);
     EXPECT_EQ(result.out, "");
   }
+}
+
+TEST_F(DaubsterExecutable, UnusableFoldersEndWithStatus2BeforeAnyWindow) {
+  std::ofstream(folder_.path() / "a-file") << "x";
+  const std::string file = (folder_.path() / "a-file").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--store", file}, "daubster: cannot use '" + file + "' as the picture store folder"},
+      {{"--store", file + "/below"},
+       "daubster: cannot use '" + file + "/below' as the picture store folder"},
+      {{"--drive", "B=" + file}, "daubster: drive B: folder '" + file + "' does not exist"},
+      {{"--drive", "D=no-such-folder"}, "daubster: drive D: folder 'no-such-folder' does not"},
+  };
+  for (const auto& [args, start] : cases) {
+    const RunResult result = run(args);  // no display: a window would fail differently
+    ASSERT_TRUE(result.status.has_value()) << args[1];
+    EXPECT_EQ(result.status->code, 2) << args[1];
+    EXPECT_TRUE(result.err.starts_with(start)) << result.err;
+    EXPECT_EQ(line_count(result.err), 1) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "Pictures"));
+}
+
+TEST_F(DaubsterExecutable, TheDefaultStoreIsMadeInThePicturesFolderOnFirstRun) {
+  write_script("wait 100\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value());
+  EXPECT_EQ(result.status->code, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "Pictures" / "Daubster"));
+  // A store given by --store is made there instead, parents and all.
+  const RunResult given =
+      run({"--headless", "--script", "steps.txt", "--store", "deep/down/store"});
+  ASSERT_TRUE(given.status.has_value());
+  EXPECT_EQ(given.status->code, 0) << given.err;
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / "deep" / "down" / "store"));
 }
 
 TEST_F(DaubsterExecutable, UnreadableScriptEndsWithStatus2) {

@@ -56,7 +56,10 @@ class DesktopWindow : public ::testing::Test {
     setup.env = {
         {"DISPLAY", display_->name()},
         {"SDL_VIDEODRIVER", "x11"},
-        {"LSAN_OPTIONS", "suppressions=" + suppressions.string() + ":print_suppressions=0"}};
+        {"LSAN_OPTIONS", "suppressions=" + suppressions.string() + ":print_suppressions=0"},
+        // The default picture store is made here, not in the real home.
+        {"HOME", folder_.path().string()},
+        {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
     setup.cwd = folder_.path();
     setup.stderr_file = folder_.path() / "daubster.err";
     daubster_ = std::make_unique<Child>(setup);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "core/panels.h"
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
@@ -39,6 +40,8 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     core::reset_program_state();
     machine_ = std::make_unique<machine::Machine>(host_);
+    // Drive C: is a folder of the test's own, kept across restart().
+    ASSERT_TRUE(machine_->disk().mount('C', store_.path()));
     host_.attach(machine_->graphics());
     platform::bind_machine(*machine_);
   }
@@ -118,6 +121,10 @@ class ProgramTest : public ::testing::Test {
   machine::Machine& machine() { return *machine_; }
   headless::HeadlessHost& host() { return host_; }
 
+  // The folder behind drive C:.
+  const std::filesystem::path& store_folder() const { return store_.path(); }
+
+  test_support::TempFolder store_;
   headless::HeadlessHost host_;
   std::unique_ptr<machine::Machine> machine_;
 };

@@ -1,0 +1,150 @@
+// The DOS disk: drive letters mounted on host folders, served through the DOS interrupt.
+//
+// Each drive is a host folder; a path can never leave it ("..", absolute host paths and
+// symbolic links that lead outside are refused). Names are DOS names: 8.3, stored in upper
+// case, found whatever their case on the host; a host file whose name is no DOS name is not
+// seen at all. Each drive keeps its own current directory. A directory search lists the folder
+// once, sorted by name, and find-next walks that list. Files written are flushed when closed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/far_memory.h"
+
+namespace machine {
+
+struct DosRegisters;
+
+inline constexpr uint8_t DRIVE_COUNT = 26;
+inline constexpr std::size_t FIND_DATA_BYTES = 43;
+inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
+inline constexpr std::size_t FIND_NAME_OFFSET = 30;
+
+// DOS attribute bits.
+inline constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
+inline constexpr uint8_t ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr uint8_t ATTRIBUTE_SYSTEM = 0x04;
+inline constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
+
+// DOS error codes.
+namespace dos_errors {
+inline constexpr uint16_t INVALID_FUNCTION = 1;
+inline constexpr uint16_t FILE_NOT_FOUND = 2;
+inline constexpr uint16_t PATH_NOT_FOUND = 3;
+inline constexpr uint16_t TOO_MANY_OPEN_FILES = 4;
+inline constexpr uint16_t ACCESS_DENIED = 5;
+inline constexpr uint16_t INVALID_HANDLE = 6;
+inline constexpr uint16_t INVALID_ACCESS = 0x0C;
+inline constexpr uint16_t INVALID_DRIVE = 0x0F;
+inline constexpr uint16_t NO_MORE_FILES = 0x12;
+inline constexpr uint16_t WRITE_FAULT = 0x1D;
+}  // namespace dos_errors
+
+class DosDisk {
+ public:
+  DosDisk() = default;
+  ~DosDisk();
+  DosDisk(const DosDisk&) = delete;
+  DosDisk& operator=(const DosDisk&) = delete;
+
+  // Mounts a host folder as a drive ('A'..'Z'); false if it is not a folder. The drive's
+  // current directory is its root.
+  bool mount(char letter, const std::filesystem::path& folder);
+  bool mounted(uint8_t drive) const { return drive < DRIVE_COUNT && drives_[drive].has_value(); }
+  uint8_t current_drive() const { return current_; }  // 0 = A
+
+  // Serves one disk function (AH); false if it is not a disk function.
+  bool call(uint8_t function, DosRegisters& regs, FarMemory& memory);
+
+  // --- for tests: a full disk without filling a real one ------------------------------------
+  // The drive holds at most this many bytes of files (free space and writes both obey it).
+  void set_size_limit(char letter, std::optional<uint64_t> bytes);
+  // Writes to files stop short once this many bytes have been written in all.
+  void set_write_budget(std::optional<uint64_t> bytes) { write_budget_ = bytes; }
+  // The process stops itself (SIGSTOP) once this many bytes have been written to files in
+  // all, so a test can kill it at a known point of a write.
+  void set_stop_after(std::optional<uint64_t> bytes) { stop_after_ = bytes; }
+  // The same three from text, as the DAUBSTER_TEST_DISK environment variable gives them:
+  // "limit=C:40000,write_budget=100,stop_after=15000". False if the text is not understood.
+  bool apply_test_settings(std::string_view text);
+
+ private:
+  struct Drive {
+    std::filesystem::path root;  // canonical
+    std::vector<std::string> directory;
+    std::optional<uint64_t> size_limit;
+  };
+  struct OpenFile {
+    int fd = -1;
+    uint8_t drive = 0;
+    bool readable = false, writable = false, written = false;
+  };
+  struct Entry {
+    std::string name;  // DOS name
+    std::filesystem::path host;
+    uint8_t attributes = 0;
+    uint32_t size = 0;
+    uint16_t time = 0, date = 0;
+  };
+  struct Search {
+    uint16_t id = 0;
+    std::vector<Entry> matches;
+    std::size_t next = 0;
+  };
+  // A path split into its drive, directories and last name, all as DOS names.
+  struct DosPath {
+    uint8_t drive = 0;
+    std::vector<std::string> directories;
+    std::string name;  // empty for a directory path
+  };
+
+  std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards,
+                               uint16_t& error) const;
+  std::optional<std::filesystem::path> host_directory(uint8_t drive,
+                                                      const std::vector<std::string>& dirs) const;
+  std::optional<Entry> find_entry(uint8_t drive, const std::filesystem::path& folder,
+                                  std::string_view name) const;
+  std::vector<Entry> list(uint8_t drive, const std::filesystem::path& folder) const;
+  bool inside(uint8_t drive, const std::filesystem::path& host) const;
+  uint64_t used_bytes(uint8_t drive) const;
+  uint64_t cluster_bytes(uint8_t drive) const;
+
+  void select_drive(DosRegisters& regs);
+  void free_space(DosRegisters& regs);
+  void change_directory(DosRegisters& regs, FarMemory& memory);
+  void create_file(DosRegisters& regs, FarMemory& memory);
+  void open_file(DosRegisters& regs, FarMemory& memory);
+  void close_file(DosRegisters& regs);
+  void read_file(DosRegisters& regs, FarMemory& memory);
+  void write_file(DosRegisters& regs, FarMemory& memory);
+  void delete_file(DosRegisters& regs, FarMemory& memory);
+  void current_directory(DosRegisters& regs, FarMemory& memory);
+  void find_first(DosRegisters& regs, FarMemory& memory);
+  void find_next(DosRegisters& regs, FarMemory& memory);
+  void replace_file(DosRegisters& regs, FarMemory& memory);
+  void open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable);
+  bool fill_find_data(Search& search, FarMemory& memory);
+
+  std::array<std::optional<Drive>, DRIVE_COUNT> drives_{};
+  uint8_t current_ = 2;                           // C:
+  std::vector<std::optional<OpenFile>> handles_;  // index + FIRST_FILE_HANDLE is the handle
+  FarAddress find_area_{};
+  std::vector<Search> searches_;
+  uint16_t next_search_id_ = 1;
+  std::optional<uint64_t> write_budget_;
+  std::optional<uint64_t> stop_after_;
+  uint64_t bytes_written_ = 0;
+};
+
+// The picture store folder when none is given: "Daubster" in the user's pictures folder
+// (XDG_PICTURES_DIR of the user-dirs configuration), else ~/Pictures/Daubster.
+std::filesystem::path default_store_folder();
+
+}  // namespace machine

@@ -1,0 +1,129 @@
+// The real daubster, headless, killed while it keeps a picture over an old one: whenever it
+// dies, the store holds the old picture or the new one, whole, and nothing else that would be
+// listed as a picture.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Child;
+using test_support::TempFolder;
+
+constexpr std::size_t PICTURE_BYTES = 29968;
+
+// Store on the main panel, Keep, the name, Yes to replace, then time to finish.
+constexpr const char* KEEP_SCRIPT =
+    "click 148 15\nclick 28 35\ntype PIC\\r\nclick 140 5\nwait 500\n";
+
+std::string old_picture() {
+  std::string bytes(PICTURE_BYTES, '\0');
+  for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x12 + i % 200);
+  return bytes;
+}
+
+// The process state letter from /proc (T once it has stopped itself), or 0 once it is gone.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const std::size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() ? 0 : text[paren + 2];
+}
+
+class KeepKilled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (test_support::daubster_bin().empty()) GTEST_FAIL() << "no daubster executable";
+    store_ = folder_.path() / "store";
+    fs::create_directory(store_);
+    std::ofstream(store_ / "`PIC", std::ios::binary) << old_picture();
+    std::ofstream(folder_.path() / "keep.txt") << KEEP_SCRIPT;
+  }
+
+  std::unique_ptr<Child> start(const std::string& test_disk) {
+    Child::Setup setup;
+    setup.argv = {test_support::daubster_bin(),           "--headless", "--script",
+                  (folder_.path() / "keep.txt").string(), "--store",    store_.string()};
+    setup.env = {{"DISPLAY", ""}, {"HOME", folder_.path().string()}};
+    if (!test_disk.empty()) setup.env.push_back({"DAUBSTER_TEST_DISK", test_disk});
+    setup.cwd = folder_.path();
+    return std::make_unique<Child>(setup);
+  }
+
+  // The picture is the old one or the new one (an empty canvas), whole; any other file is
+  // not a picture.
+  void expect_old_or_new(bool must_be_old) {
+    std::ifstream file(store_ / "`PIC", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_EQ(bytes.size(), PICTURE_BYTES);
+    const bool is_old = bytes == old_picture();
+    const bool is_new = std::all_of(bytes.begin() + 16, bytes.end(), [](char c) { return c == 0; });
+    EXPECT_TRUE(is_old || is_new);
+    if (must_be_old) {
+      EXPECT_TRUE(is_old);
+    }
+    for (const auto& e : fs::directory_iterator(store_)) {
+      const std::string name = e.path().filename().string();
+      if (name != "`PIC") {
+        EXPECT_NE(name[0], '`') << name << " would be listed as a picture";
+      }
+    }
+  }
+
+  TempFolder folder_;
+  fs::path store_;
+};
+
+// Stopped at a known byte of the write (the first, the middle, the last before the file is
+// closed and takes the picture's name), then killed.
+TEST_F(KeepKilled, MidWriteLeavesTheOldPicture) {
+  for (const std::size_t at : {std::size_t{1}, PICTURE_BYTES / 2, PICTURE_BYTES}) {
+    SCOPED_TRACE(at);
+    auto child = start("stop_after=" + std::to_string(at));
+    ASSERT_TRUE(child->started());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (process_state(child->pid()) != 'T' && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(process_state(child->pid()), 'T') << "it never reached byte " << at;
+    EXPECT_EQ(fs::file_size(store_ / "KEEPING.$$$"), at);
+    child->signal(SIGKILL);
+    ASSERT_TRUE(child->wait_for_exit(std::chrono::seconds(10)).has_value());
+    expect_old_or_new(true);
+  }
+}
+
+// Killed at moments spread over the run, wherever the keep has got to.
+TEST_F(KeepKilled, AtAnyMomentTheOldOrTheNewPicture) {
+  for (const int ms : {0, 2, 5, 10, 20, 40, 80}) {
+    SCOPED_TRACE(ms);
+    std::ofstream(store_ / "`PIC", std::ios::binary) << old_picture();
+    auto child = start("");
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    child->signal(SIGKILL);
+    child->wait_for_exit(std::chrono::seconds(10));
+    expect_old_or_new(false);
+  }
+  // Left alone, it keeps the new picture.
+  auto child = start("");
+  const auto status = child->wait_for_exit(std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  std::ifstream file(store_ / "`PIC", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_FALSE(bytes == old_picture());
+  expect_old_or_new(false);
+  EXPECT_FALSE(fs::exists(store_ / "KEEPING.$$$"));
+}
+
+}  // namespace
