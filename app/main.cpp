@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/printer/printer.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 
@@ -31,6 +34,27 @@ constexpr int STATUS_FAILURE = 1;
 int complain(const std::string& message, int status) {
   std::fprintf(stderr, "daubster: %s\n", message.c_str());
   return status;
+}
+
+// The store folder the printouts go into. Until the disk resolves its default, the one a
+// user's pictures folder would hold.
+std::optional<std::filesystem::path> store_folder(const app::Options& options) {
+  if (options.store_folder) return std::filesystem::path(*options.store_folder);
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home) / "Pictures" / "Daubster";
+}
+
+printer::Printer make_printer(const app::Options& options) {
+  printer::PrinterSettings settings;
+  settings.ready = !options.no_printer;
+  if (options.printer_file) {
+    settings.device = *options.printer_file;
+  } else if (const auto store = store_folder(options)) {
+    settings.printouts_folder = printer::printouts_folder_in(*store);
+  }
+  settings.command = options.printer_command;
+  return printer::Printer(std::move(settings));
 }
 
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
@@ -50,7 +74,8 @@ int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
   return status;
 }
 
-int run_headless(const std::string& script_file) {
+int run_headless(const app::Options& options) {
+  const std::string& script_file = *options.script_file;
   std::ifstream file(script_file, std::ios::binary);
   std::ostringstream text;
   if (!file || !(text << file.rdbuf()) || file.bad())
@@ -66,6 +91,7 @@ int run_headless(const std::string& script_file) {
     return complain("script '" + script_file + "' " + what, STATUS_USAGE);
   }
   headless::HeadlessHost host(std::move(steps));
+  host.host_printer() = make_printer(options);
   return run_on(host, &host);
 }
 
@@ -83,6 +109,7 @@ int run_window(const app::Options& options) {
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }
+  host->host_printer() = make_printer(options);
   return run_on(*host, nullptr);
 #else
   (void)options;
@@ -106,7 +133,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (options.headless) return run_headless(*options.script_file);
+    if (options.headless) return run_headless(options);
     return run_window(options);
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
