@@ -38,6 +38,12 @@ TypingState& typing_state = core::program.typing_state;
 
 }  // namespace typing
 
+namespace store {
+
+PrintState& print_state = core::program.print_state;
+
+}  // namespace store
+
 namespace core {
 
 void reset_program_state() {

@@ -14,6 +14,7 @@
 #include "paint/jars.h"
 #include "paint/pointer.h"
 #include "paint/polys.h"
+#include "store/printing.h"
 #include "typing/typing.h"
 
 namespace core {
@@ -36,6 +37,7 @@ struct ProgramState {
   colour::WhizzoState whizzo;
   colour::PatternEditorState pattern_editor;
   typing::TypingState typing_state;
+  store::PrintState print_state;
 };
 extern ProgramState program;
 
