@@ -37,31 +37,28 @@ std::set<Dot> ink_on(const printer::Page& page) {
 TEST(PageRender, HandBuiltBandsPutEachDotInItsPlace) {
   // At 360 pixels to the inch on the sheet, the head's first column is 90 pixels in and the
   // top line 180 down; a pin is 5 pixels below the one above (1/72 inch).
-  const Bytes stream =
-      {
-          0x1B, 0x40,      // reset
-          0x1B, 0x41, 24,  // lines 24/72 inch apart: 120 pixels
-          0x1B, 0x4C, 3,    0,    0x80, 0x00,
-          0x01,                          // 120 dots an inch (3 pixels): top pin, -, bottom pin
-          0x0D, 0x0A,                    // next line
-          0x1B, 0x21, 0x08,              // a type style: one parameter, no ink
-          0x1B, 0x4B, 1,    0,    0x40,  // 60 an inch (6 pixels): the second pin
-          0x1B, 0x2A, 32,   1,    0,    0x1B,
-          0x40, 0x0C,                          // a 24-pin column: three bytes skipped whole
-          0x1B, 0x5A, 2,    0,    0x80, 0x80,  // 240 an inch (1.5 pixels): two top pins
-          0x0D, 0x0A, 0x1B, 0x4A, 108,         // a line, then half an inch at once (180 pixels)
-          0x1B, 0x59, 1,    0,    0x10,        // 120 an inch: the fourth pin
-          0x0C,                                // the end of the page
-          0x1B, 0x4C, 1,    0,    0xFF,        // after the form feed: not on this page
-      };
-  const std::set<Dot> centres = {
-      {90, 180},
-      {96, 215},  // first line: columns 0 and 2
-      {90, 305},  // second line, 120 down: pin 1
-      {96, 300},
-      {97, 300},             // after one 60-dpi column, two at 240 dpi
-      {90, 420 + 180 + 15},  // third line 120 further, half an inch, pin 3
+  // clang-format off
+  const Bytes stream = {
+      0x1B, 0x40,                              // reset
+      0x1B, 0x41, 24,                          // lines 24/72 inch apart: 120 pixels
+      0x1B, 0x4C, 3, 0, 0x80, 0x00, 0x01,      // 120 an inch (3 pixels): top pin, -, bottom pin
+      0x0D, 0x0A,                              // next line
+      0x1B, 0x21, 0x08,                        // a type style: one parameter, no ink
+      0x1B, 0x4B, 1, 0, 0x40,                  // 60 an inch (6 pixels): the second pin
+      0x1B, 0x2A, 32, 1, 0, 0x1B, 0x40, 0x0C,  // a 24-pin column: three bytes skipped whole
+      0x1B, 0x5A, 2, 0, 0x80, 0x80,            // 240 an inch (1.5 pixels): two top pins
+      0x0D, 0x0A, 0x1B, 0x4A, 108,             // a line, then half an inch at once (180 pixels)
+      0x1B, 0x59, 1, 0, 0x10,                  // 120 an inch: the fourth pin
+      0x0C,                                    // the end of the page
+      0x1B, 0x4C, 1, 0, 0xFF,                  // after the form feed: not on this page
   };
+  const std::set<Dot> centres = {
+      {90, 180}, {96, 215},   // first line: columns 0 and 2
+      {90, 305},              // second line, 120 down: pin 1
+      {96, 300}, {97, 300},   // after one 60-dpi column, two at 240 dpi
+      {90, 420 + 180 + 15},   // third line 120 further, half an inch, pin 3
+  };
+  // clang-format on
   EXPECT_EQ(ink_on(printer::render_page(stream)), ink_of(centres));
 }
 
