@@ -18,6 +18,7 @@
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/printer/printer.h"
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
@@ -76,6 +77,18 @@ void mount_disks(machine::DosDisk& disk) {
   disk.apply_test_settings(disks.test_settings);
 }
 
+printer::Printer make_printer(const app::Options& options) {
+  printer::PrinterSettings settings;
+  settings.ready = !options.no_printer;
+  if (options.printer_file) {
+    settings.device = *options.printer_file;
+  } else {
+    settings.printouts_folder = printer::printouts_folder_in(disks.store);
+  }
+  settings.command = options.printer_command;
+  return printer::Printer(std::move(settings));
+}
+
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
 // stopping) are a normal end.
 int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
@@ -94,7 +107,8 @@ int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
   return status;
 }
 
-int run_headless(const std::string& script_file) {
+int run_headless(const app::Options& options) {
+  const std::string& script_file = *options.script_file;
   std::ifstream file(script_file, std::ios::binary);
   std::ostringstream text;
   if (!file || !(text << file.rdbuf()) || file.bad())
@@ -110,6 +124,7 @@ int run_headless(const std::string& script_file) {
     return complain("script '" + script_file + "' " + what, STATUS_USAGE);
   }
   headless::HeadlessHost host(std::move(steps));
+  host.host_printer() = make_printer(options);
   return run_on(host, &host);
 }
 
@@ -127,6 +142,7 @@ int run_window(const app::Options& options) {
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }
+  host->host_printer() = make_printer(options);
   return run_on(*host, nullptr);
 #else
   (void)options;
@@ -151,7 +167,7 @@ int main(int argc, char** argv) {
   }
   if (auto error = prepare_disks(options)) return complain(*error, STATUS_USAGE);
   try {
-    if (options.headless) return run_headless(*options.script_file);
+    if (options.headless) return run_headless(options);
     return run_window(options);
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "host/printer/printer.h"
+
 namespace app {
 namespace {
 
@@ -52,8 +54,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
         arg = arg.substr(0, eq);
       }
     }
-    const bool takes_value =
-        arg == "--store" || arg == "--drive" || arg == "--scale" || arg == "--script";
+    const bool takes_value = arg == "--store" || arg == "--drive" || arg == "--scale" ||
+                             arg == "--script" || arg == "--printer" || arg == "--printer-command";
     if (inline_value && !takes_value) {
       result.error = "option " + quoted(arg) + " takes no value";
       return result;
@@ -89,6 +91,21 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       }
     } else if (arg == "--script") {
       options.script_file = std::string(value);
+    } else if (arg == "--printer") {
+      options.printer_file = std::string(value);
+    } else if (arg == "--printer-command") {
+      std::optional<std::vector<std::string>> words = printer::split_command(value);
+      if (!words) {
+        result.error = "bad --printer-command " + quoted(value) + " (a quote is not closed)";
+        return result;
+      }
+      if (words->empty()) {
+        result.error = "option '--printer-command' needs a value";
+        return result;
+      }
+      options.printer_command = std::move(*words);
+    } else if (arg == "--no-printer") {
+      options.no_printer = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--gpu") {
@@ -113,6 +130,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
     result.error = "--headless needs --script FILE";
   else if (options.script_file && !options.headless)
     result.error = "--script needs --headless";
+  else if (options.no_printer && (options.printer_file || !options.printer_command.empty()))
+    result.error = "--no-printer cannot go with --printer or --printer-command";
+  else if (options.printer_file && !options.printer_command.empty())
+    result.error = "--printer-command runs on the pages kept in Printouts, not with --printer";
   return result;
 }
 
@@ -127,6 +148,12 @@ std::string usage_text() {
          "  --scale N             a fixed whole scale factor for the window (1 to 16)\n"
          "  --fullscreen          start full screen (F11 switches)\n"
          "  --gpu                 an accelerated renderer instead of the software one\n"
+         "  --printer FILE        send the printer's raw stream to FILE or a printer device\n"
+         "                        (by default each printout is kept in the store's Printouts\n"
+         "                        folder, as the stream and as a PNG page)\n"
+         "  --printer-command \"CMD ARGS\"\n"
+         "                        run CMD (no shell) on each page kept, the page's path last\n"
+         "  --no-printer          no printer: the program finds it not ready\n"
          "  --headless --script FILE\n"
          "                        no window: run on the steps of FILE and exit when it ends\n"
          "                        (--headless without a script is refused)\n"

@@ -23,6 +23,9 @@ struct Options {
   int scale = 0;  // a fixed whole window scale; 0 = the largest that fits the display
   bool fullscreen = false;
   bool gpu = false;
+  std::optional<std::string> printer_file;   // --printer: the raw stream to this file or device
+  std::vector<std::string> printer_command;  // --printer-command, split into its words
+  bool no_printer = false;
   bool headless = false;
   std::optional<std::string> script_file;
   bool help = false;

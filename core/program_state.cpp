@@ -43,6 +43,7 @@ RendererState& renderer = core::program.renderer;
 namespace store {
 
 StoreState& store_state = core::program.store_state;
+PrintState& print_state = core::program.print_state;
 
 }  // namespace store
 

@@ -14,6 +14,7 @@
 #include "paint/jars.h"
 #include "paint/pointer.h"
 #include "paint/polys.h"
+#include "store/printing.h"
 #include "store/store.h"
 #include "typing/fonts.h"
 #include "typing/typing.h"
@@ -41,6 +42,7 @@ struct ProgramState {
   typing::TypingStyle typing_style;
   typing::RendererState renderer;
   store::StoreState store_state;
+  store::PrintState print_state;
 };
 extern ProgramState program;
 

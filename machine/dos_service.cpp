@@ -39,12 +39,14 @@ void Machine::console_write(uint8_t character) {
 
 uint8_t Machine::console_read() {
   pump_and_present();
+  const bool printing = printer_byte_since_console_read_;
+  printer_byte_since_console_read_ = false;
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();
     return key;
   }
-  sleep_for(CONSOLE_IDLE_US);
+  if (!printing) sleep_for(CONSOLE_IDLE_US);
   return 0;
 }
 

@@ -71,6 +71,12 @@ inline constexpr uint64_t DELAY_UNIT_US = 4'000;     // one unit of the program'
 // A console read that finds no key waiting takes this long, so a loop that only waits for a
 // key (or for the printer, reading keys by turns) lets time pass instead of spinning.
 inline constexpr uint64_t CONSOLE_IDLE_US = 250;
+// How long the printer takes over one byte: a whole picture (about 99,000 bytes) in about two
+// seconds. A console read between two bytes sent is the print going on, not a wait, so it does
+// not cost CONSOLE_IDLE_US; the port's own pace is the time a print takes.
+inline constexpr uint64_t PRINTER_BYTE_US = 20;
+// The printer's time is slept in pieces at least this long, not one tiny sleep a byte.
+inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
 // The scan line the program's wait for the display stops on.
 inline constexpr uint16_t SCAN_WAIT_LINE = 51;
 
@@ -116,6 +122,7 @@ class Machine {
   void pointer_call(uint16_t function, std::span<uint16_t> block);
   void keyboard_call(uint16_t function, std::span<uint16_t> block);
   void printer_call(uint16_t function, std::span<uint16_t> block);
+  void printer_takes_byte();
   void pump();
   void pump_and_present();
   void sleep_until(uint64_t deadline_us);
@@ -141,6 +148,8 @@ class Machine {
   std::array<uint8_t, KEY_STATE_BYTES> key_state_{};
   FarAddress key_state_address_{};
   std::vector<uint8_t> console_output_;
+  bool printer_byte_since_console_read_ = false;
+  uint64_t printer_busy_until_us_ = 0;  // the printer works through the bytes sent until then
 
   bool halt_when_host_stops_ = true;
   bool pointer_open_ = false;

@@ -15,6 +15,7 @@
 #include "paint/canvas.h"
 #include "platform/pens.h"
 #include "store/dos_calls.h"
+#include "store/printing.h"
 
 namespace store {
 
@@ -273,7 +274,7 @@ void store_panel() {
         break;
       case STORE_PRINT:
         remove_listing();
-        // The print panel opens here.
+        print_panel();
         return;
       case STORE_HELP_BUTTON:
         remove_listing();

@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "host/headless/script.h"
+#include "host/printer/printer.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
 
 namespace headless {
-
-// Collects what the program sends to the printer; tests can make it not ready.
-class CollectingPrinter : public machine::PrinterSink {
- public:
-  bool ready() override { return ready_; }
-  void write(uint8_t byte) override { bytes_.push_back(byte); }
-  void set_ready(bool ready) { ready_ = ready; }
-  const std::vector<uint8_t>& bytes() const { return bytes_; }
-
- private:
-  bool ready_ = true;
-  std::vector<uint8_t> bytes_;
-};
 
 class HeadlessHost : public machine::Host {
  public:
@@ -52,7 +40,9 @@ class HeadlessHost : public machine::Host {
   std::size_t steps_applied() const { return next_step_; }
   uint64_t frames_presented() const { return frames_presented_; }
   uint64_t bells() const { return bells_; }
-  CollectingPrinter& collecting_printer() { return printer_; }
+  // The printer behind the port: by default ready and keeping what it is sent in memory; the
+  // executable sets it up from its options. set-printer steps make it ready or not.
+  printer::Printer& host_printer() { return printer_; }
 
  private:
   void apply(const Step& step, machine::HostInput& input);
@@ -66,7 +56,7 @@ class HeadlessHost : public machine::Host {
   uint64_t bells_ = 0;
   const machine::Graphics* graphics_ = nullptr;
   std::filesystem::path snapshot_dir_;
-  CollectingPrinter printer_;
+  printer::Printer printer_;
 };
 
 }  // namespace headless

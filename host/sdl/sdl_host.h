@@ -19,6 +19,7 @@
 #include <deque>
 #include <vector>
 
+#include "host/printer/printer.h"
 #include "machine/host.h"
 
 namespace desktop {
@@ -28,16 +29,6 @@ struct WindowOptions {
   bool fullscreen = false;
   bool gpu = false;
   bool report_first_frame = false;  // print the time from process start to the first frame
-};
-
-// The desktop's printer: always ready, it keeps what it is sent in memory and prints nothing.
-class CollectingPrinterSink : public machine::PrinterSink {
- public:
-  bool ready() override { return true; }
-  void write(uint8_t byte) override { bytes_.push_back(byte); }
-
- private:
-  std::vector<uint8_t> bytes_;
 };
 
 // How long the bell flashes the window.
@@ -67,6 +58,8 @@ class SdlHost : public machine::Host {
   // A visual bell: the whole window is washed light for BELL_FLASH_US.
   void bell() override;
   machine::PrinterSink& printer() override { return printer_; }
+  // The printer behind the port, set up by the executable from its options.
+  printer::Printer& host_printer() { return printer_; }
   // What the window shows, for tests: the pixel at window coordinates (x, y) from the top
   // left, as 0xRRGGBB, read back from the renderer after drawing the last frame again.
   uint32_t window_pixel(int x, int y);
@@ -112,7 +105,7 @@ class SdlHost : public machine::Host {
   int16_t pressed_y_ = 0;
   std::deque<uint8_t> console_keys_;
 
-  CollectingPrinterSink printer_;
+  printer::Printer printer_;
 };
 
 }  // namespace desktop

@@ -298,6 +298,34 @@ TEST_F(ServicesTest, PrinterStatusFollowsTheSinkAndOutputSendsTheLowByte) {
   EXPECT_EQ(host.printer_sink.bytes.size(), 3u);
 }
 
+TEST_F(ServicesTest, APrintTakesThePrintersTimeNotAnIdleReadPerByte) {
+  // The print's pattern: a key read, a status reading, a byte, over and over.
+  constexpr int BYTES = 10'000;
+  const uint64_t before = host.now;
+  for (int i = 0; i < BYTES; ++i) {
+    EXPECT_EQ(read_key(), 0);
+    std::array<uint16_t, 1> word{0};
+    m.firmware(machine::SUBSYSTEM_PRINTER, 1, 1, word);
+    word[0] = 0x3F;
+    m.firmware(machine::SUBSYSTEM_PRINTER, 2, 1, word);
+  }
+  const uint64_t took = host.now - before;
+  // The first read finds no byte before it and waits as a read does; the rest are the
+  // printer's pace, slept in pieces.
+  EXPECT_GE(took, BYTES * machine::PRINTER_BYTE_US - machine::PRINTER_SLEEP_US);
+  EXPECT_LE(took, BYTES * machine::PRINTER_BYTE_US + machine::CONSOLE_IDLE_US +
+                      machine::PRINTER_SLEEP_US);
+  EXPECT_EQ(host.printer_sink.bytes.size(), std::size_t{BYTES});
+
+  // The read after the last byte is still the print's; once no byte comes between two reads,
+  // a read is a wait again.
+  const uint64_t idle_from = host.now;
+  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(host.now - idle_from, 2 * machine::CONSOLE_IDLE_US);
+}
+
 TEST_F(ServicesTest, EveryFirmwareCallIsCountedByFunction) {
   position();
   position();

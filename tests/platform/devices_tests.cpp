@@ -111,8 +111,8 @@ TEST_F(PrinterTest, StatusFollowsTheSinkAndBytesArriveInOrder) {
   EXPECT_NE(platform::printer_status(), 0);
   platform::printer_output(0x1B);
   platform::printer_output(0x40);
-  EXPECT_EQ(host_.collecting_printer().bytes(), (std::vector<uint8_t>{0x1B, 0x40}));
-  host_.collecting_printer().set_ready(false);
+  EXPECT_EQ(host_.host_printer().bytes(), (std::vector<uint8_t>{0x1B, 0x40}));
+  host_.host_printer().set_ready(false);
   EXPECT_EQ(platform::printer_status(), 0);
   EXPECT_EQ(machine().counts().firmware(machine::SUBSYSTEM_PRINTER, PRINTER_STATUS), 2u);
 }

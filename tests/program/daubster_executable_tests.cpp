@@ -59,6 +59,12 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
          o.headless = true;
          o.script_file = "run.txt";
        })},
+      {{"--printer", "/dev/usb/lp0"}, with([](auto& o) { o.printer_file = "/dev/usb/lp0"; })},
+      {{"--printer-command", "lp -d 'Front Desk'"}, with([](auto& o) {
+         o.printer_command = {"lp", "-d", "Front Desk"};
+       })},
+      {{"--printer-command=lpr"}, with([](auto& o) { o.printer_command = {"lpr"}; })},
+      {{"--no-printer"}, with([](auto& o) { o.no_printer = true; })},
       {{"--help"}, with([](auto& o) { o.help = true; })},
       {{"-h"}, with([](auto& o) { o.help = true; })},
       {{"--version"}, with([](auto& o) { o.version = true; })},
@@ -99,6 +105,13 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
       {{"--drive", "E=/a", "--drive", "e=/b"}, "drive E: given twice"},
       {{"--headless"}, "--headless needs --script FILE"},
       {{"--script", "run.txt"}, "--script needs --headless"},
+      {{"--printer-command", "lp 'x"}, "bad --printer-command 'lp 'x' (a quote is not closed)"},
+      {{"--printer-command", "  "}, "option '--printer-command' needs a value"},
+      {{"--no-printer", "--printer", "out.prn"},
+       "--no-printer cannot go with --printer or --printer-command"},
+      {{"--printer", "out.prn", "--printer-command", "lp"},
+       "--printer-command runs on the pages kept in Printouts, not with --printer"},
+      {{"--no-printer=1"}, "option '--no-printer' takes no value"},
       // The first fault is the one reported, even before --help.
       {{"--frob", "--help"}, "unknown option '--frob'"},
   };

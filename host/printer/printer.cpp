@@ -1,0 +1,300 @@
+// The printer sink. A job opens at the first byte after the last one closed (normally the
+// reset command) and closes at its form feed; a reset inside an open job means the job before
+// was stopped part-way, and it is kept as it stands, as is a job still open at the end of the
+// run. Keeping writes the raw stream first, so a page that cannot be rendered or written
+// still leaves the job on disk. Nothing here fails silently: each failure is one line.
+#include "host/printer/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "host/printer/page.h"
+
+extern char** environ;
+
+namespace printer {
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+constexpr std::size_t DEVICE_BUFFER_BYTES = 4096;
+// How long the end of the run waits for page commands still running before leaving them be.
+constexpr auto COMMAND_FINISH_WAIT = std::chrono::seconds(5);
+constexpr auto COMMAND_POLL = std::chrono::milliseconds(10);
+constexpr int MAX_SAME_NAME = 1000;
+
+std::string in_quotes(const std::filesystem::path& path) {
+  std::string out = "'";
+  out += path.string();
+  out += '\'';
+  return out;
+}
+
+void complain_to_stderr(const std::string& line) {
+  std::fprintf(stderr, "daubster: %s\n", line.c_str());
+}
+
+std::time_t system_clock_now() {
+  return std::time(nullptr);
+}
+
+// "2024-05-01_14-30-22": the local date and time the job was kept.
+std::string stem_for(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+  return text;
+}
+
+bool write_all(int fd, const uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_command(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  char quote = 0;
+  for (const char c : text) {
+    if (quote != 0) {
+      if (c == quote) {
+        quote = 0;
+      } else {
+        word += c;
+      }
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      in_word = true;
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (quote != 0) return std::nullopt;
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+std::filesystem::path printouts_folder_in(const std::filesystem::path& store_folder) {
+  return store_folder / "Printouts";
+}
+
+Printer::Printer() : Printer(PrinterSettings{}) {}
+
+Printer::Printer(PrinterSettings settings, Complaint complain, Clock clock)
+    : settings_(std::move(settings)),
+      complain_(complain ? std::move(complain) : Complaint(complain_to_stderr)),
+      clock_(clock ? std::move(clock) : Clock(system_clock_now)) {
+  if (settings_.device) {
+    device_fd_ = ::open(settings_.device->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (device_fd_ < 0) {
+      complain_("cannot open the printer " + in_quotes(*settings_.device) + ": " +
+                std::strerror(errno) + "; the printer is not ready");
+      device_failed_ = true;
+    }
+  }
+}
+
+Printer::~Printer() {
+  close_device();
+}
+
+Printer::Printer(Printer&& other) noexcept {
+  *this = std::move(other);
+}
+
+Printer& Printer::operator=(Printer&& other) noexcept {
+  if (this == &other) return *this;
+  close_device();
+  settings_ = std::move(other.settings_);
+  complain_ = std::move(other.complain_);
+  clock_ = std::move(other.clock_);
+  bytes_ = std::move(other.bytes_);
+  pages_ = std::move(other.pages_);
+  reader_ = other.reader_;
+  job_ = std::move(other.job_);
+  device_fd_ = other.device_fd_;
+  device_failed_ = other.device_failed_;
+  device_buffer_ = std::move(other.device_buffer_);
+  running_ = std::move(other.running_);
+  other.device_fd_ = -1;
+  other.running_.clear();
+  return *this;
+}
+
+bool Printer::ready() {
+  if (!settings_.ready) return false;
+  if (settings_.device) return device_fd_ >= 0 && !device_failed_;
+  return true;
+}
+
+void Printer::write(uint8_t byte) {
+  bytes_.push_back(byte);
+  if (settings_.device) {
+    if (device_failed_) return;
+    device_buffer_.push_back(byte);
+    // A page goes out whole at its form feed, not held back until the buffer fills.
+    if (device_buffer_.size() >= DEVICE_BUFFER_BYTES || byte == 0x0C) flush_device();
+    return;
+  }
+  if (!settings_.printouts_folder) return;
+
+  job_.push_back(byte);
+  const Event e = reader_.feed(byte);
+  if (e.kind == Event::Kind::Reset && job_.size() > 2) {
+    // The job before stopped part-way: keep it without this reset's ESC @.
+    job_.resize(job_.size() - 2);
+    end_job();
+    job_ = {ESC, '@'};
+  } else if (e.kind == Event::Kind::FormFeed) {
+    end_job();
+  }
+}
+
+void Printer::finish() {
+  if (settings_.device) {
+    flush_device();
+  } else if (!job_.empty()) {
+    end_job();
+  }
+  reap_commands(true);
+}
+
+void Printer::end_job() {
+  std::vector<uint8_t> job;
+  job.swap(job_);
+  reader_ = EscpReader{};
+  if (settings_.printouts_folder) keep_job(job);
+}
+
+void Printer::keep_job(const std::vector<uint8_t>& job) {
+  const std::filesystem::path& folder = *settings_.printouts_folder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    complain_("cannot keep the printout: cannot make the folder " + in_quotes(folder) + ": " +
+              ec.message());
+    return;
+  }
+
+  // A name of its own for each job, never one already there.
+  const std::string stem = stem_for(clock_());
+  std::filesystem::path stream_path, page_path;
+  int fd = -1;
+  for (int n = 1; n <= MAX_SAME_NAME && fd < 0; ++n) {
+    const std::string name = n == 1 ? stem : stem + "_" + std::to_string(n);
+    stream_path = folder / (name + ".prn");
+    page_path = folder / (name + ".png");
+    if (std::filesystem::exists(page_path, ec)) continue;
+    fd = ::open(stream_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    complain_("cannot keep the printout in " + in_quotes(folder) + ": " + std::strerror(errno));
+    return;
+  }
+  const bool written = write_all(fd, job.data(), job.size()) && ::fsync(fd) == 0;
+  const int write_error = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    complain_("cannot write the printout " + in_quotes(stream_path) + ": " +
+              std::strerror(written ? errno : write_error));
+    std::filesystem::remove(stream_path, ec);
+    return;
+  }
+
+  if (!write_page_png(page_path, render_page(job))) {
+    complain_("cannot write the page " + in_quotes(page_path) + "; the printout is kept in " +
+              in_quotes(stream_path));
+    return;
+  }
+  pages_.push_back(page_path);
+  if (!settings_.command.empty()) run_command(page_path);
+}
+
+void Printer::run_command(const std::filesystem::path& page) {
+  reap_commands(false);
+  std::vector<std::string> words = settings_.command;
+  words.push_back(page.string());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    complain_("the printer command " + in_quotes(settings_.command[0]) + " could not be run: " +
+              std::strerror(error) + "; the page is kept in " + in_quotes(page));
+    return;
+  }
+  running_.push_back({pid, page});
+}
+
+void Printer::reap_commands(bool wait) {
+  const auto give_up = std::chrono::steady_clock::now() + COMMAND_FINISH_WAIT;
+  while (!running_.empty()) {
+    for (auto it = running_.begin(); it != running_.end();) {
+      int status = 0;
+      const pid_t done = ::waitpid(it->pid, &status, WNOHANG);
+      if (done == 0) {
+        ++it;
+        continue;
+      }
+      const std::string name = in_quotes(settings_.command[0]);
+      if (done < 0) {
+        // Reaped elsewhere: nothing more can be known of it.
+      } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        complain_("the printer command " + name + " failed with status " +
+                  std::to_string(WEXITSTATUS(status)) + "; the page is kept in " +
+                  in_quotes(it->page));
+      } else if (WIFSIGNALED(status)) {
+        complain_("the printer command " + name + " was ended by signal " +
+                  std::to_string(WTERMSIG(status)) + "; the page is kept in " +
+                  in_quotes(it->page));
+      }
+      it = running_.erase(it);
+    }
+    if (!wait || running_.empty() || std::chrono::steady_clock::now() >= give_up) return;
+    std::this_thread::sleep_for(COMMAND_POLL);
+  }
+}
+
+void Printer::flush_device() {
+  if (device_fd_ < 0 || device_failed_ || device_buffer_.empty()) return;
+  if (!write_all(device_fd_, device_buffer_.data(), device_buffer_.size())) {
+    complain_("cannot write to the printer " + in_quotes(*settings_.device) + ": " +
+              std::strerror(errno) + "; the printer is not ready");
+    device_failed_ = true;
+  }
+  device_buffer_.clear();
+}
+
+void Printer::close_device() {
+  flush_device();
+  if (device_fd_ >= 0) ::close(device_fd_);
+  device_fd_ = -1;
+}
+
+}  // namespace printer
