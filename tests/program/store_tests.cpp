@@ -509,3 +509,23 @@ TEST_F(StoreTest, PaintKeepWipeFetchOverlayAndList) {
 }
 
 }  // namespace
+
+// --- printing from the panel -----------------------------------------------------------------
+
+TEST_F(StoreTest, PrintOpensThePrintPanelWhoseQuitClosesTheStoreToo) {
+  const std::string PRINT = press(PANEL_STORE, 8);
+  run_steps(STORE + PRINT + "wait 100\n", paint_block);
+  EXPECT_TRUE(shows_text(1, 2, "Negative", core::LABEL_COLOUR)) << "the print panel is up";
+  EXPECT_FALSE(main_panel_shown());
+
+  fresh(STORE + PRINT + press(core::PANEL_PRINT, 3) + "wait 100\n", paint_block);
+  EXPECT_TRUE(main_panel_shown()) << "Quit on the print panel closes the Store panel as well";
+  EXPECT_TRUE(host().host_printer().bytes().empty());
+
+  // Start print sends the whole canvas and ends with the form feed, back on the main panel.
+  fresh(STORE + PRINT + press(core::PANEL_PRINT, 2) + "wait 5000\n", paint_block);
+  const auto& sent = host().host_printer().bytes();
+  ASSERT_EQ(sent.size(), 2u + 3u + 96u * (4u + 832u + 192u + 2u) + 1u);
+  EXPECT_EQ(sent.back(), 0x0C);
+  EXPECT_TRUE(main_panel_shown());
+}
