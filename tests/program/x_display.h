@@ -35,9 +35,12 @@ class VirtualDisplay {
   bool try_start(int number) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    // Built piece by piece: ":" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+    std::string display = ":";
+    display += std::to_string(number);
     Child::Setup setup;
     setup.argv = {"Xvfb",
-                  ":" + std::to_string(number),
+                  display,
                   "-screen",
                   "0",
                   "1024x768x24",
@@ -58,7 +61,8 @@ class VirtualDisplay {
       server_.reset();
       return false;
     }
-    name_ = ":" + answer;
+    name_ = ":";
+    name_ += answer;
     return true;
   }
 
