@@ -22,6 +22,25 @@ inline constexpr uint8_t BUTTON_RIGHT = 1;
 
 inline constexpr std::size_t KEY_STATE_BYTES = 16;
 
+// Where a held key sits in the keyboard-state table. The hosts set these bits; the program
+// reads them.
+struct HeldKey {
+  std::size_t byte;
+  uint8_t mask;
+};
+inline constexpr HeldKey OP_KEY{3, 0x20};    // either Ctrl
+inline constexpr HeldKey JAR0_KEY{5, 0x04};  // left Shift
+inline constexpr HeldKey JAR1_KEY{6, 0x10};  // right Shift
+
+inline void set_held_key(std::array<uint8_t, KEY_STATE_BYTES>& table, HeldKey key, bool held) {
+  table[key.byte] =
+      static_cast<uint8_t>(held ? table[key.byte] | key.mask : table[key.byte] & ~key.mask);
+}
+
+// The kinds of input the program reads, each counted in HostInput::reads.
+enum class InputRead : std::size_t { Buttons, Position, ConsoleKey, KeyState };
+inline constexpr std::size_t INPUT_READ_KINDS = 4;
+
 // Input as the host last saw it. The host writes it inside pump(); the machine reads it.
 struct HostInput {
   // Where the host's pointer is, in screen pixels (x from the left, y from the bottom), for

@@ -70,8 +70,6 @@ inline constexpr uint64_t DELAY_UNIT_US = 4'000;     // one unit of the program'
 // A console read that finds no key waiting takes this long, so a loop that only waits for a
 // key (or for the printer, reading keys by turns) lets time pass instead of spinning.
 inline constexpr uint64_t CONSOLE_IDLE_US = 250;
-// The scan line the program's wait for the display stops on.
-inline constexpr uint16_t SCAN_WAIT_LINE = 51;
 
 class Machine {
  public:

@@ -12,11 +12,13 @@
 #include <span>
 
 #include "machine/far_memory.h"
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace platform {
 
 using machine::FarAddress;
+using machine::SCAN_WAIT_LINE;
 
 struct Point {
   int16_t x = 0;
