@@ -58,6 +58,7 @@ void Machine::console_write(uint8_t character) {
 
 uint8_t Machine::console_read() {
   pump_and_present();
+  ++input_read_count(InputRead::ConsoleKey);
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();

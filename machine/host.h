@@ -13,6 +13,8 @@
 
 namespace machine {
 
+class Graphics;
+
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 250;
 
@@ -59,6 +61,9 @@ struct HostInput {
   int16_t pressed_y = 0;
   std::array<uint8_t, KEY_STATE_BYTES> key_state{};
   std::deque<uint8_t> console_keys;  // DOS console characters, oldest first
+  // How often the program has read each kind of input, counted by the machine: a host that
+  // plays a script sees from them when the program has taken in a step.
+  std::array<uint64_t, INPUT_READ_KINDS> reads{};
 };
 
 // One frame as the display shows it: 0xAARRGGBB pixels, top row first, converted by the
@@ -110,6 +115,11 @@ class Host {
 
   // The console bell (character 7).
   virtual void bell() {}
+
+  // The machine's screen, given when the machine is built and let go when it goes; a host
+  // that writes pictures of it on request (a script's snapshot) reads it there.
+  virtual void attach_screen(const Graphics& screen) { (void)screen; }
+  virtual void detach_screen(const Graphics& screen) { (void)screen; }
 
   virtual PrinterSink& printer() = 0;
 };

@@ -39,7 +39,6 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     core::reset_program_state();
     machine_ = std::make_unique<machine::Machine>(host_);
-    host_.attach(machine_->graphics());
     platform::bind_machine(*machine_);
   }
 
