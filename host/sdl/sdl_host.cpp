@@ -27,17 +27,20 @@ bool set(const char* variable) {
 }
 
 // With no display SDL falls back on drivers that show nothing, and the run would go on
-// unseen; they are used only when asked for by name.
+// unseen; they, and the probing of others, are used only when a driver is asked for by name.
+void refuse_without_display() {
+  if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return;
+  throw std::runtime_error(
+      "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+}
+
 void refuse_invisible_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || set("SDL_VIDEODRIVER")) return;
   const std::string name = driver;
   if (name != "offscreen" && name != "dummy") return;
   SDL_Quit();
-  throw std::runtime_error(
-      !set("DISPLAY") && !set("WAYLAND_DISPLAY")
-          ? "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)"
-          : "cannot open a window: no display could be reached");
+  throw std::runtime_error("cannot open a window: no display could be reached");
 }
 
 // The largest whole factor at which the screen fits the display's usable area.
@@ -61,6 +64,7 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Touch and pen contacts arrive as the left button.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  refuse_without_display();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a window");
   refuse_invisible_driver();
   install_stop_signals();
