@@ -20,7 +20,10 @@ if [ -x build/sdl_tests ]; then build/sdl_tests --gtest_shuffle --gtest_brief=1;
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAUBSTER_SANITIZE=ON \
   -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
+# Leaks the system's libraries keep until exit are suppressed; the program's own never are.
+suppressions="$PWD/tests/lsan_third_party.supp"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
   ctest --output-on-failure -j "$jobs")
 
 # The optimised build must compile with everything in it, tests included: -O3 brings
