@@ -120,7 +120,9 @@ class Machine {
   uint16_t scan_position_wait();
   void scan_moves_on_before_drawing();
   bool frame_changed() const;
-  uint64_t& input_read_count(InputRead kind) { return input_.reads[static_cast<std::size_t>(kind)]; }
+  uint64_t& input_read_count(InputRead kind) {
+    return input_.reads[static_cast<std::size_t>(kind)];
+  }
 
   // DOS pieces.
   void console_write(uint8_t character);

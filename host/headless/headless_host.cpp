@@ -13,8 +13,7 @@ constexpr uint64_t US_PER_MS = 1000;
 constexpr uint64_t READS_TO_TAKE_IN = 2;
 
 // Where each key of a script sits in the keyboard state table.
-constexpr machine::HeldKey SCRIPT_KEYS[] = {machine::OP_KEY, machine::JAR0_KEY,
-                                            machine::JAR1_KEY};
+constexpr machine::HeldKey SCRIPT_KEYS[] = {machine::OP_KEY, machine::JAR0_KEY, machine::JAR1_KEY};
 
 uint64_t step_duration_us(const Step& step) {
   const uint64_t ms = STEP_GAP_MS + (step.kind == Step::Kind::Wait ? step.milliseconds : 0);
@@ -80,7 +79,8 @@ void HeadlessHost::wait_until(uint64_t deadline_us) {
   uint64_t until = deadline_us;
   // A step ends at its time, or at its limit when the program reads no input; stop there,
   // but always move on a little so no wait is empty.
-  if (step_running_) until = std::min(until, now_us_ < step_end_us_ ? step_end_us_ : step_limit_us_);
+  if (step_running_)
+    until = std::min(until, now_us_ < step_end_us_ ? step_end_us_ : step_limit_us_);
   now_us_ = std::max(until, now_us_ + 1);
 }
 

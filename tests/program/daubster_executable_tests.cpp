@@ -188,10 +188,8 @@ TEST_F(DaubsterExecutable, BadScriptsEndWithStatus2AndOneShortPrintableLine) {
     std::string message;
   } cases[] = {
       // Terminal escapes in a bad line are shown, not obeyed.
-      {"escapes", "\x1b[2J\x1b[31mjump 1 2\n",
-       "line 1: unknown step '\\x1B[2J\\x1B[31mjump'"},
-      {"long word", long_word + "\n",
-       "line 1: unknown step '" + long_word.substr(0, 40) + "...'"},
+      {"escapes", "\x1b[2J\x1b[31mjump 1 2\n", "line 1: unknown step '\\x1B[2J\\x1B[31mjump'"},
+      {"long word", long_word + "\n", "line 1: unknown step '" + long_word.substr(0, 40) + "...'"},
       {"overlong line", "move 1 1\n" + std::string(100'000, 'x') + "\n",
        "line 2: longer than 4096 characters"},
       // Found only when the run reaches it, reported the same way.
@@ -226,10 +224,10 @@ TEST_F(DaubsterExecutable, AnEmptyScriptRunsAndEndsWithStatus0) {
 
 #ifdef DAUBSTER_HAVE_SDL
 TEST_F(DaubsterExecutable, WithNoDisplayTheWindowIsRefusedInOneLine) {
-  const RunResult result = test_support::run_to_end(
-      {test_support::daubster_bin()},
-      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, folder_.path(),
-      std::chrono::seconds(10));
+  const RunResult result =
+      test_support::run_to_end({test_support::daubster_bin()},
+                               {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                               folder_.path(), std::chrono::seconds(10));
   ASSERT_TRUE(result.status.has_value()) << "ran on with nothing shown";
   EXPECT_EQ(result.status->code, 1);
   EXPECT_TRUE(result.err.starts_with("daubster: cannot open a window: ")) << result.err;

@@ -39,15 +39,9 @@ class VirtualDisplay {
     std::string display = ":";
     display += std::to_string(number);
     Child::Setup setup;
-    setup.argv = {"Xvfb",
-                  display,
-                  "-screen",
-                  "0",
-                  "1024x768x24",
-                  "-nolisten",
-                  "tcp",
-                  "-displayfd",
-                  std::to_string(fds[1])};
+    setup.argv = {"Xvfb", display,       "-screen",
+                  "0",    "1024x768x24", "-nolisten",
+                  "tcp",  "-displayfd",  std::to_string(fds[1])};
     setup.extra_fd = fds[1];
     server_ = std::make_unique<Child>(setup);
     close(fds[1]);
