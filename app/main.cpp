@@ -6,9 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,12 +91,11 @@ printer::Printer make_printer(const app::Options& options) {
 
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
 // stopping) are a normal end.
-int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
+int run_on(machine::Host& host) {
   machine::Machine machine(host);
   mount_disks(machine.disk());
   core::reset_program_state();
   platform::bind_machine(machine);
-  if (headless_host != nullptr) headless_host->attach(machine.graphics());
   int status = 0;
   try {
     core::run_program();
@@ -107,25 +106,33 @@ int run_on(machine::Host& host, headless::HeadlessHost* headless_host) {
   return status;
 }
 
+std::unique_ptr<std::istream> open_script(const std::string& script_file) {
+  auto in = std::make_unique<std::ifstream>(script_file, std::ios::binary);
+  if (!*in) throw headless::ScriptUnreadable("cannot open");
+  return in;
+}
+
+// A script file is checked whole before the run, so a bad line stops it before anything
+// happens; the run then reads it again a line at a time. Other scripts (a pipe, a device)
+// can be read only once, and a bad line there ends the run when it is reached.
 int run_headless(const app::Options& options) {
   const std::string& script_file = *options.script_file;
-  std::ifstream file(script_file, std::ios::binary);
-  std::ostringstream text;
-  if (!file || !(text << file.rdbuf()) || file.bad())
-    return complain("cannot read script '" + script_file + "'", STATUS_USAGE);
-  std::vector<headless::Step> steps;
   try {
-    steps = headless::parse_script(text.str());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(script_file, error)) {
+      headless::ScriptReader check(open_script(script_file));
+      std::vector<headless::Step> steps;
+      while (check.next(steps)) steps.clear();
+    }
+    headless::HeadlessHost host(open_script(script_file));
+    host.host_printer() = make_printer(options);
+    return run_on(host);
+  } catch (const headless::ScriptUnreadable&) {
+    return complain("cannot read script '" + script_file + "'", STATUS_USAGE);
   } catch (const headless::ScriptError& error) {
-    // The error's own text may already start with its line.
-    const std::string line = "line " + std::to_string(error.line()) + ": ";
-    std::string what = error.what();
-    if (!what.starts_with(line)) what = line + what;
-    return complain("script '" + script_file + "' " + what, STATUS_USAGE);
+    // Bad lines and snapshots that cannot be written alike; the error names its line.
+    return complain("script '" + script_file + "' " + error.what(), STATUS_USAGE);
   }
-  headless::HeadlessHost host(std::move(steps));
-  host.host_printer() = make_printer(options);
-  return run_on(host, &host);
 }
 
 int run_window(const app::Options& options) {
@@ -143,7 +150,7 @@ int run_window(const app::Options& options) {
     return complain(error.what(), STATUS_FAILURE);
   }
   host->host_printer() = make_printer(options);
-  return run_on(*host, nullptr);
+  return run_on(*host);
 #else
   (void)options;
   return complain("built without the desktop window; use --headless --script FILE", STATUS_USAGE);

@@ -34,7 +34,6 @@ void run_passes(benchmark::State& state, const std::string& script) {
   for (int day = 0; day < 10; ++day) text += "wait 86400000\n";
   host.add_script(text);
   machine::Machine m(host);
-  host.attach(m.graphics());
   start_up_on(m);
   for (auto _ : state) core::main_loop_pass();
   state.counters["machine_ms_per_pass"] = benchmark::Counter(

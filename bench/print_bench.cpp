@@ -51,7 +51,6 @@ void BM_PrintStreamHeadless(benchmark::State& state) {
   for (int day = 0; day < 10; ++day) text += "wait 86400000\n";
   host.add_script(text);
   machine::Machine m(host);
-  host.attach(m.graphics());
   start_up_on(m);
   for (auto _ : state) {
     state.PauseTiming();
@@ -66,7 +65,6 @@ std::vector<uint8_t> printed_stream() {
   headless::HeadlessHost host;
   host.add_script("wait 60000\n");
   machine::Machine m(host);
-  host.attach(m.graphics());
   start_up_on(m);
   store::print_canvas();
   return host.host_printer().bytes();

@@ -36,7 +36,6 @@ class StoreFolder {
 
 struct Bench {
   explicit Bench(const fs::path& store) : m(host) {
-    host.attach(m.graphics());
     m.set_halt_when_host_stops(false);
     m.disk().mount('C', store);
     core::reset_program_state();

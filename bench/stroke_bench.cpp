@@ -42,7 +42,6 @@ std::unique_ptr<Session> start_session(const std::string& script) {
   auto s = std::make_unique<Session>();
   s->host.add_script(script);
   s->m = std::make_unique<machine::Machine>(s->host);
-  s->host.attach(s->m->graphics());
   platform::bind_machine(*s->m);
   core::start_up();
   core::start_pointer();

@@ -48,7 +48,6 @@ void run_typing(benchmark::State& state) {
   headless::HeadlessHost host;
   host.add_script("wait 86400000\n");
   machine::Machine m(host);
-  host.attach(m.graphics());
   start_long_typing(m);
   for (auto _ : state) {
     if (Backspace) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/firmware_functions.h"
 #include "machine/machine.h"
 
 namespace machine {

@@ -41,6 +41,7 @@ uint8_t Machine::console_read() {
   pump_and_present();
   const bool printing = printer_byte_since_console_read_;
   printer_byte_since_console_read_ = false;
+  ++input_read_count(InputRead::ConsoleKey);
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();

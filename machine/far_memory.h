@@ -25,13 +25,15 @@ class FarMemory {
   // Maps a region (or finds the mapping made before for the same region) and returns its
   // base address. Regions are the program's fixed storage and must outlive the machine.
   FarAddress map(std::span<std::byte> region);
-  FarAddress map_read_only(std::span<const std::byte> region);
+  // A read-only region may count the program's reads of it (each readable_from call).
+  FarAddress map_read_only(std::span<const std::byte> region, uint64_t* read_count = nullptr);
 
   // The bytes from the address to the end of its region; empty when the address is unmapped.
   std::span<std::byte> writable_from(FarAddress address) const;
   std::span<const std::byte> readable_from(FarAddress address) const {
     const Region* r = find(address.segment);
     if (r == nullptr || address.offset > r->size) return {};
+    if (r->read_count != nullptr) ++*r->read_count;
     return {r->data + address.offset, r->size - address.offset};
   }
 
@@ -40,8 +42,9 @@ class FarMemory {
     std::byte* data;
     std::size_t size;
     bool writable;
+    uint64_t* read_count;
   };
-  FarAddress map_region(std::byte* data, std::size_t size, bool writable);
+  FarAddress map_region(std::byte* data, std::size_t size, bool writable, uint64_t* read_count);
   const Region* find(uint16_t segment) const {
     if (segment == 0 || segment > regions_.size()) return nullptr;
     return &regions_[segment - 1];

@@ -33,6 +33,10 @@ enum GraphicsFunction : uint16_t {
 };
 }  // namespace graphics_functions
 
+// The scan line the program's wait for the display stops on (it reads the scan position
+// until it reaches the line, then until it is back at it); the machine makes that wait a sleep.
+inline constexpr uint16_t SCAN_WAIT_LINE = 51;
+
 namespace pointer_functions {
 enum PointerFunction : uint16_t {
   POINTER_OPEN = 1,

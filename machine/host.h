@@ -13,6 +13,8 @@
 
 namespace machine {
 
+class Graphics;
+
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 250;
 
@@ -21,6 +23,25 @@ inline constexpr uint8_t BUTTON_LEFT = 2;
 inline constexpr uint8_t BUTTON_RIGHT = 1;
 
 inline constexpr std::size_t KEY_STATE_BYTES = 16;
+
+// Where a held key sits in the keyboard-state table. The hosts set these bits; the program
+// reads them.
+struct HeldKey {
+  std::size_t byte;
+  uint8_t mask;
+};
+inline constexpr HeldKey OP_KEY{3, 0x20};    // either Ctrl
+inline constexpr HeldKey JAR0_KEY{5, 0x04};  // left Shift
+inline constexpr HeldKey JAR1_KEY{6, 0x10};  // right Shift
+
+inline void set_held_key(std::array<uint8_t, KEY_STATE_BYTES>& table, HeldKey key, bool held) {
+  table[key.byte] =
+      static_cast<uint8_t>(held ? table[key.byte] | key.mask : table[key.byte] & ~key.mask);
+}
+
+// The kinds of input the program reads, each counted in HostInput::reads.
+enum class InputRead : std::size_t { Buttons, Position, ConsoleKey, KeyState };
+inline constexpr std::size_t INPUT_READ_KINDS = 4;
 
 // Input as the host last saw it. The host writes it inside pump(); the machine reads it.
 struct HostInput {
@@ -40,6 +61,9 @@ struct HostInput {
   int16_t pressed_y = 0;
   std::array<uint8_t, KEY_STATE_BYTES> key_state{};
   std::deque<uint8_t> console_keys;  // DOS console characters, oldest first
+  // How often the program has read each kind of input, counted by the machine: a host that
+  // plays a script sees from them when the program has taken in a step.
+  std::array<uint64_t, INPUT_READ_KINDS> reads{};
 };
 
 // One frame as the display shows it: 0xAARRGGBB pixels, top row first, converted by the
@@ -91,6 +115,11 @@ class Host {
 
   // The console bell (character 7).
   virtual void bell() {}
+
+  // The machine's screen, given when the machine is built and let go when it goes; a host
+  // that writes pictures of it on request (a script's snapshot) reads it there.
+  virtual void attach_screen(const Graphics& screen) { (void)screen; }
+  virtual void detach_screen(const Graphics& screen) { (void)screen; }
 
   virtual PrinterSink& printer() = 0;
 };

@@ -4,7 +4,8 @@
 // The firmware interrupt names a subsystem and a function; the dispatch here counts the call
 // and hands its parameter block to the subsystem's service (one file each). The keyboard
 // state table lives in the machine and is mapped into far memory once, so the program can
-// read its bytes through the far address the keyboard service gives out.
+// read its bytes through the far address the keyboard service gives out; those reads are
+// counted with the program's other input reads. The host is given the screen to read.
 #include "machine/machine.h"
 
 namespace machine {
@@ -13,10 +14,14 @@ Machine::Machine(Host& host)
     : host_(host),
       last_frame_indices_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
       frame_argb_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
-  key_state_address_ = memory_.map_read_only(std::as_bytes(std::span(key_state_)));
+  key_state_address_ = memory_.map_read_only(std::as_bytes(std::span(key_state_)),
+                                             &input_read_count(InputRead::KeyState));
+  host_.attach_screen(graphics_);
 }
 
-Machine::~Machine() = default;
+Machine::~Machine() {
+  host_.detach_screen(graphics_);
+}
 
 void Machine::firmware(uint16_t subsystem, uint16_t function, uint16_t bx,
                        std::span<uint16_t> block) {

@@ -77,8 +77,6 @@ inline constexpr uint64_t CONSOLE_IDLE_US = 250;
 inline constexpr uint64_t PRINTER_BYTE_US = 20;
 // The printer's time is slept in pieces at least this long, not one tiny sleep a byte.
 inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
-// The scan line the program's wait for the display stops on.
-inline constexpr uint16_t SCAN_WAIT_LINE = 51;
 
 class Machine {
  public:
@@ -132,6 +130,9 @@ class Machine {
   uint16_t scan_position_wait();
   void scan_moves_on_before_drawing();
   bool frame_changed() const;
+  uint64_t& input_read_count(InputRead kind) {
+    return input_.reads[static_cast<std::size_t>(kind)];
+  }
 
   // DOS pieces.
   void console_write(uint8_t character);

@@ -70,6 +70,7 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       block[0] =
           static_cast<uint16_t>((input_.buttons | input_.pressed) & (BUTTON_LEFT | BUTTON_RIGHT));
       input_.pressed = 0;
+      ++input_read_count(InputRead::Buttons);
       break;
     case SET_LIMITS: {
       if (block.size() < 4) return;
@@ -88,6 +89,7 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       if (block.size() < 2) return;
       sleep_for(POINTER_READ_US);
       update_pointer();
+      ++input_read_count(InputRead::Position);
       block[0] = static_cast<uint16_t>(pointer_x_);
       block[1] = static_cast<uint16_t>(pointer_y_);
       break;

@@ -23,7 +23,6 @@ namespace {
 constexpr uint16_t POINTER_COLOUR = platform::XOR_COLOUR(14);
 constexpr uint16_t RUBBER_POINTER_COLOUR = platform::XOR_COLOUR(7);
 constexpr uint16_t FILL_POINTER_COLOUR = platform::XOR_COLOUR(10);
-constexpr uint16_t SCAN_MARK = 51;
 constexpr int16_t RIGHTMOST_MARK_X = 317;
 constexpr int16_t LOWEST_MARK_Y = 5;
 
@@ -135,8 +134,8 @@ void wait_for_scan() {
   uint16_t position = 0;
   do {
     position = platform::read_scan_position();
-  } while (position < SCAN_MARK);
-  while (position > SCAN_MARK) position = platform::read_scan_position();
+  } while (position < platform::SCAN_WAIT_LINE);
+  while (position > platform::SCAN_WAIT_LINE) position = platform::read_scan_position();
 }
 
 void draw_pointer_glyph(int16_t x, int16_t y, uint8_t glyph, uint16_t colour) {

@@ -18,6 +18,7 @@
 namespace platform {
 
 using machine::FarAddress;
+using machine::SCAN_WAIT_LINE;
 
 struct Point {
   int16_t x = 0;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Set-up included.
+# Builds and runs every test three times: a normal build, one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a release with the tests and benchmarks as a packager
+# would build it. Warnings are errors in all three (they are not by default). Set-up included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 # Every binary once more in one process, in shuffled order: no test may lean on another's state.
@@ -17,13 +18,17 @@ done
 if [ -x build/sdl_tests ]; then build/sdl_tests --gtest_shuffle --gtest_brief=1; fi
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAUBSTER_SANITIZE=ON \
-  -DDAUBSTER_BENCH=OFF
+  -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
+# Leaks the system's libraries keep until exit are suppressed; the program's own never are.
+suppressions="$PWD/tests/lsan_third_party.supp"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
   ctest --output-on-failure -j "$jobs")
 
-# The optimised build the benchmarks and measurements use must compile as well: -O3 brings
-# warnings of its own.
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=OFF \
-  -DDAUBSTER_BENCH=ON
-cmake --build build-release -j "$jobs"
+# The optimised build must compile with everything in it, tests included: -O3 brings
+# warnings of its own. Its own folder, so the benchmark command's test-free release stays.
+cmake -S . -B build-release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=ON \
+  -DDAUBSTER_BENCH=ON -DDAUBSTER_WERROR=ON
+cmake --build build-release-tests -j "$jobs"
+(cd build-release-tests && ctest --output-on-failure -j "$jobs")

@@ -1,5 +1,5 @@
 // The headless host: a virtual clock that jumps to the next thing due, and input from the
-// steps of a script, each due STEP_GAP_MS after the one before (a wait step longer).
+// steps of a script, played one at a time at the program's own pace.
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
@@ -10,17 +10,10 @@ namespace headless {
 namespace {
 
 constexpr uint64_t US_PER_MS = 1000;
+constexpr uint64_t READS_TO_TAKE_IN = 2;
 
 // Where each key of a script sits in the keyboard state table.
-struct KeyBit {
-  std::size_t byte;
-  uint8_t mask;
-};
-constexpr KeyBit KEY_BITS[] = {
-    {3, 0x20},  // op: either Ctrl
-    {5, 0x04},  // jar0: left Shift
-    {6, 0x10},  // jar1: right Shift
-};
+constexpr machine::HeldKey SCRIPT_KEYS[] = {machine::OP_KEY, machine::JAR0_KEY, machine::JAR1_KEY};
 
 uint64_t step_duration_us(const Step& step) {
   const uint64_t ms = STEP_GAP_MS + (step.kind == Step::Kind::Wait ? step.milliseconds : 0);
@@ -29,33 +22,54 @@ uint64_t step_duration_us(const Step& step) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<Step> steps) {
-  add_steps(steps);
-}
+HeadlessHost::HeadlessHost(std::unique_ptr<std::istream> script)
+    : reader_(std::make_unique<ScriptReader>(std::move(script))) {}
 
 void HeadlessHost::add_steps(const std::vector<Step>& steps) {
-  // New steps follow the last one queued, but never fall due in the past.
-  uint64_t due = std::max(end_time_us_, now_us_);
-  for (const Step& step : steps) {
-    steps_.push_back(step);
-    step_times_us_.push_back(due);
-    due += step_duration_us(step);
-  }
-  end_time_us_ = due;
+  pending_.insert(pending_.end(), steps.begin(), steps.end());
 }
 
 void HeadlessHost::add_script(std::string_view text) {
   add_steps(parse_script(text));
 }
 
-bool HeadlessHost::script_done() const {
-  return now_us_ >= end_time_us_;
+bool HeadlessHost::step_over(const machine::HostInput& input) const {
+  if (now_us_ >= step_limit_us_) return true;
+  if (now_us_ < step_end_us_) return false;
+  for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
+    if (input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN) return true;
+  }
+  return false;
+}
+
+// The queued steps first, then the script's next line that has any.
+bool HeadlessHost::next_step(Step& step) {
+  if (pending_.empty() && reader_) {
+    read_steps_.clear();
+    if (reader_->next(read_steps_)) {
+      pending_.insert(pending_.end(), read_steps_.begin(), read_steps_.end());
+    } else {
+      reader_.reset();
+    }
+  }
+  if (pending_.empty()) return false;
+  step = std::move(pending_.front());
+  pending_.pop_front();
+  return true;
 }
 
 bool HeadlessHost::pump(machine::HostInput& input) {
-  while (next_step_ < steps_.size() && step_times_us_[next_step_] <= now_us_) {
-    apply(steps_[next_step_], input);
-    ++next_step_;
+  if (step_running_ && step_over(input)) step_running_ = false;
+  if (!step_running_) {
+    Step step;
+    if (next_step(step)) {
+      step_running_ = true;
+      step_end_us_ = now_us_ + step_duration_us(step);
+      step_limit_us_ = step_end_us_ + uint64_t{STEP_LIMIT_MS} * US_PER_MS;
+      reads_at_step_ = input.reads;
+      ++steps_applied_;
+      apply(step, input);
+    }
   }
   return !script_done();
 }
@@ -63,8 +77,10 @@ bool HeadlessHost::pump(machine::HostInput& input) {
 void HeadlessHost::wait_until(uint64_t deadline_us) {
   if (deadline_us <= now_us_) return;
   uint64_t until = deadline_us;
-  // Input arrives at its time: stop there, but always move on a little so no wait is empty.
-  if (next_step_ < steps_.size()) until = std::min(until, step_times_us_[next_step_]);
+  // A step ends at its time, or at its limit when the program reads no input; stop there,
+  // but always move on a little so no wait is empty.
+  if (step_running_)
+    until = std::min(until, now_us_ < step_end_us_ ? step_end_us_ : step_limit_us_);
   now_us_ = std::max(until, now_us_ + 1);
 }
 
@@ -91,25 +107,21 @@ void HeadlessHost::apply(const Step& step, machine::HostInput& input) {
       input.buttons = static_cast<uint8_t>(input.buttons & ~step.button);
       break;
     case Step::Kind::KeyDown:
-    case Step::Kind::KeyUp: {
-      if (step.key >= std::size(KEY_BITS)) break;
-      const KeyBit bit = KEY_BITS[step.key];
-      uint8_t& byte = input.key_state[bit.byte];
-      byte = static_cast<uint8_t>(step.kind == Step::Kind::KeyDown ? byte | bit.mask
-                                                                   : byte & ~bit.mask);
+    case Step::Kind::KeyUp:
+      if (step.key >= std::size(SCRIPT_KEYS)) break;
+      machine::set_held_key(input.key_state, SCRIPT_KEYS[step.key],
+                            step.kind == Step::Kind::KeyDown);
       break;
-    }
     case Step::Kind::Type:
       for (const char c : step.text) input.console_keys.push_back(static_cast<uint8_t>(c));
       break;
     case Step::Kind::Wait:
       break;
     case Step::Kind::Snapshot: {
-      // With no screen attached there is nothing to write.
-      if (graphics_ == nullptr) break;
+      if (screen_ == nullptr) throw ScriptError(step.line, "no screen to take a snapshot of");
       const std::filesystem::path path = snapshot_dir_ / step.text;
-      if (!write_png_snapshot(path, *graphics_)) {
-        throw ScriptError(step.line, "cannot write snapshot '" + path.string() + "'");
+      if (!write_png_snapshot(path, *screen_)) {
+        throw ScriptError(step.line, "cannot write snapshot '" + shown(step.text) + "'");
       }
       break;
     }

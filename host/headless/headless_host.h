@@ -2,8 +2,12 @@
 // runs in milliseconds and gives the same pixels every time.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,17 +18,21 @@
 
 namespace headless {
 
+// Plays a script's steps one at a time. Each step lasts at least STEP_GAP_MS of machine time
+// (a wait step its milliseconds more) and until the program has read one kind of input twice
+// since the step began, that is, until it has been once round whatever polling loop it is in
+// and so has taken the step in, as it would a person's input; a program that reads no input
+// for STEP_LIMIT_MS more is not waited for.
 class HeadlessHost : public machine::Host {
  public:
   HeadlessHost() = default;
-  explicit HeadlessHost(std::vector<Step> steps);
+  // Steps read from a script as the run needs them.
+  explicit HeadlessHost(std::unique_ptr<std::istream> script);
 
-  // More steps after those already queued (their times follow on from the last one).
+  // More steps after those already queued.
   void add_steps(const std::vector<Step>& steps);
   void add_script(std::string_view text);  // parse_script, then add_steps
 
-  // The screen that snapshot steps write; attach the machine's graphics before running.
-  void attach(const machine::Graphics& graphics) { graphics_ = &graphics; }
   // Folder that relative snapshot names are written into (default: the working directory).
   void set_snapshot_dir(std::filesystem::path dir) { snapshot_dir_ = std::move(dir); }
 
@@ -35,9 +43,14 @@ class HeadlessHost : public machine::Host {
   bool wants_argb() const override { return false; }  // snapshots are palette images
   machine::PrinterSink& printer() override { return printer_; }
   void bell() override { ++bells_; }
+  void attach_screen(const machine::Graphics& screen) override { screen_ = &screen; }
+  void detach_screen(const machine::Graphics& screen) override {
+    if (screen_ == &screen) screen_ = nullptr;
+  }
 
-  bool script_done() const;
-  std::size_t steps_applied() const { return next_step_; }
+  // Every step has been played and the last one is over.
+  bool script_done() const { return !step_running_ && pending_.empty() && !reader_; }
+  std::size_t steps_applied() const { return steps_applied_; }
   uint64_t frames_presented() const { return frames_presented_; }
   uint64_t bells() const { return bells_; }
   // The printer behind the port: by default ready and keeping what it is sent in memory; the
@@ -45,16 +58,24 @@ class HeadlessHost : public machine::Host {
   printer::Printer& host_printer() { return printer_; }
 
  private:
+  bool step_over(const machine::HostInput& input) const;
+  bool next_step(Step& step);
   void apply(const Step& step, machine::HostInput& input);
 
-  std::vector<Step> steps_;
-  std::vector<uint64_t> step_times_us_;  // when each step is due
-  uint64_t end_time_us_ = 0;             // when the script is over
-  std::size_t next_step_ = 0;
+  std::deque<Step> pending_;
+  std::unique_ptr<ScriptReader> reader_;
+  std::vector<Step> read_steps_;  // scratch for the reader
+  // The step being played: when it may end at the earliest, when it ends at the latest, and
+  // the program's input reads when it began.
+  bool step_running_ = false;
+  uint64_t step_end_us_ = 0;
+  uint64_t step_limit_us_ = 0;
+  std::array<uint64_t, machine::INPUT_READ_KINDS> reads_at_step_{};
+  std::size_t steps_applied_ = 0;
   uint64_t now_us_ = 0;
   uint64_t frames_presented_ = 0;
   uint64_t bells_ = 0;
-  const machine::Graphics* graphics_ = nullptr;
+  const machine::Graphics* screen_ = nullptr;
   std::filesystem::path snapshot_dir_;
   printer::Printer printer_;
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr long MAX_WAIT_MS = 24L * 60 * 60 * 1000;  // a day of machine time
 constexpr long MAX_DRAG_MOVES = 10'000;
 constexpr int DEFAULT_DRAG_MOVES = 8;
+constexpr std::size_t MAX_SHOWN_CHARS = 40;
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -38,8 +40,7 @@ class LineParser {
   void expect_words(std::size_t min_args, std::size_t max_args, const char* usage) const {
     const std::size_t args = words_.size() - 1;
     if (args < min_args || args > max_args) {
-      fail("'" + std::string(words_[0]) + "' " + (args < min_args ? "needs " : "takes only ") +
-           usage);
+      fail("'" + shown(words_[0]) + "' " + (args < min_args ? "needs " : "takes only ") + usage);
     }
   }
 
@@ -48,11 +49,11 @@ class LineParser {
     long value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size()) {
-      fail(std::string(what) + " '" + std::string(word) + "' is not a number");
+      fail(std::string(what) + " '" + shown(word) + "' is not a number");
     }
     if (value < low || value > high) {
-      fail(std::string(what) + " " + std::string(word) + " is outside " + std::to_string(low) +
-           ".." + std::to_string(high));
+      fail(std::string(what) + " " + shown(word) + " is outside " + std::to_string(low) + ".." +
+           std::to_string(high));
     }
     return value;
   }
@@ -67,14 +68,14 @@ class LineParser {
   uint8_t button(std::size_t index) const {
     if (words_[index] == "left") return machine::BUTTON_LEFT;
     if (words_[index] == "right") return machine::BUTTON_RIGHT;
-    fail("unknown button '" + std::string(words_[index]) + "' (left or right)");
+    fail("unknown button '" + shown(words_[index]) + "' (left or right)");
   }
 
   uint8_t key(std::size_t index) const {
     if (words_[index] == "op") return 0;
     if (words_[index] == "jar0") return 1;
     if (words_[index] == "jar1") return 2;
-    fail("unknown key '" + std::string(words_[index]) + "' (op, jar0 or jar1)");
+    fail("unknown key '" + shown(words_[index]) + "' (op, jar0 or jar1)");
   }
 
   const std::vector<std::string_view>& words() const { return words_; }
@@ -112,7 +113,7 @@ std::string decode_typed_text(const LineParser& p, std::string_view text) {
         out.push_back('\\');
         break;
       default:
-        p.fail(std::string("unknown escape '\\") + text[i] + "' in typed text");
+        p.fail("unknown escape '\\" + shown(text.substr(i, 1)) + "' in typed text");
     }
   }
   return out;
@@ -138,7 +139,9 @@ Step button_step(int line, bool down, uint8_t button) {
   return s;
 }
 
-void parse_line(int line_number, std::string_view line, std::vector<Step>& steps) {
+}  // namespace
+
+void parse_script_line(int line_number, std::string_view line, std::vector<Step>& steps) {
   const std::string_view first_words = line.substr(0, line.find('#'));
   std::vector<std::string_view> words = split_words(first_words);
   if (words.empty()) return;
@@ -198,7 +201,7 @@ void parse_line(int line_number, std::string_view line, std::vector<Step>& steps
     p.expect_words(1, 1, "one file name ending in .png");
     const std::string_view name = p.words()[1];
     if (name.size() <= 4 || name.substr(name.size() - 4) != ".png") {
-      p.fail("snapshot file '" + std::string(name) + "' does not end in .png");
+      p.fail("snapshot file '" + shown(name) + "' does not end in .png");
     }
     Step s = step_of(Step::Kind::Snapshot, line_number);
     s.text = std::string(name);
@@ -206,17 +209,15 @@ void parse_line(int line_number, std::string_view line, std::vector<Step>& steps
   } else if (word == "set-printer") {
     p.expect_words(1, 1, "ready or off");
     if (p.words()[1] != "ready" && p.words()[1] != "off") {
-      p.fail("unknown printer state '" + std::string(p.words()[1]) + "' (ready or off)");
+      p.fail("unknown printer state '" + shown(p.words()[1]) + "' (ready or off)");
     }
     Step s = step_of(Step::Kind::SetPrinter, line_number);
     s.ready = p.words()[1] == "ready";
     steps.push_back(s);
   } else {
-    p.fail("unknown step '" + std::string(word) + "'");
+    p.fail("unknown step '" + shown(word) + "'");
   }
 }
-
-}  // namespace
 
 ScriptError::ScriptError(int line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
@@ -230,9 +231,50 @@ std::vector<Step> parse_script(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    parse_line(line_number, line, steps);
+    parse_script_line(line_number, line, steps);
   }
   return steps;
+}
+
+bool ScriptReader::next(std::vector<Step>& steps) {
+  for (;;) {
+    if (!in_ || !*in_) return false;
+    in_->getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (in_->bad()) throw ScriptUnreadable("cannot read the script");
+    const auto count = static_cast<std::size_t>(in_->gcount());
+    if (count == 0 && in_->eof()) return false;
+    ++line_;
+    // A line that fills the buffer before its end fails without reaching the end of the file;
+    // otherwise the count holds the line end, unless the file ended first.
+    const bool too_long = in_->fail() && !in_->eof();
+    std::string_view line(buffer_.data(), in_->eof() || too_long ? count : count - 1);
+    if (too_long || line.size() > MAX_LINE_CHARS) {
+      throw ScriptError(line_, "longer than " + std::to_string(MAX_LINE_CHARS) + " characters");
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t before = steps.size();
+    parse_script_line(line_, line, steps);
+    if (steps.size() > before) return true;
+  }
+}
+
+std::string shown(std::string_view word) {
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (out.size() >= MAX_SHOWN_CHARS) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 32 && c < 127) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
 }
 
 }  // namespace headless

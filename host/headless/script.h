@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,11 +44,47 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-// Parses a whole script. click and drag expand into their moves and button steps.
-// Throws ScriptError naming the line of the first bad step.
+// The script itself could not be read (an input error, not a bad line).
+class ScriptUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The longest line a script may have; a longer one (or a file with no line ends at all) is
+// refused rather than read into memory whole.
+inline constexpr std::size_t MAX_LINE_CHARS = 4096;
+
+// Parses one line (numbered from 1) and appends its steps. click and drag expand into their
+// moves and button steps. Throws ScriptError naming the line when it is bad.
+void parse_script_line(int line_number, std::string_view line, std::vector<Step>& steps);
+
+// Parses a whole script held in memory. Throws ScriptError naming the line of the first bad
+// step.
 std::vector<Step> parse_script(std::string_view text);
 
-// Milliseconds of machine time after every step, so each is seen by at least one poll.
+// Reads a script a line at a time, as the run needs its steps, so memory does not grow with
+// the script's length.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::unique_ptr<std::istream> in) : in_(std::move(in)) {}
+  // Appends the steps of the next line that has any; false at the end of the script.
+  // Throws ScriptError for a bad or overlong line, ScriptUnreadable when reading fails.
+  bool next(std::vector<Step>& steps);
+
+ private:
+  std::unique_ptr<std::istream> in_;
+  int line_ = 0;
+  std::vector<char> buffer_ = std::vector<char>(MAX_LINE_CHARS + 2);
+};
+
+// A word of the script as a message shows it: bytes that do not print as \xHH, and cut
+// short when long, so a bad line cannot take over the terminal.
+std::string shown(std::string_view word);
+
+// Machine time every step lasts at least, whatever the program does meanwhile.
 inline constexpr uint32_t STEP_GAP_MS = 20;
+// How much longer a step waits for the program to read its input before the script goes on
+// without it (the program may be busy in a loop that reads no input).
+inline constexpr uint32_t STEP_LIMIT_MS = 2000;
 
 }  // namespace headless

@@ -21,6 +21,28 @@ using machine::SCREEN_WIDTH;
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+bool set(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// With no display SDL falls back on drivers that show nothing, and the run would go on
+// unseen; they, and the probing of others, are used only when a driver is asked for by name.
+void refuse_without_display() {
+  if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return;
+  throw std::runtime_error(
+      "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+}
+
+void refuse_invisible_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || set("SDL_VIDEODRIVER")) return;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return;
+  SDL_Quit();
+  throw std::runtime_error("cannot open a window: no display could be reached");
+}
+
 // The largest whole factor at which the screen fits the display's usable area.
 int fitting_scale() {
   SDL_Rect usable{};
@@ -42,7 +64,9 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Touch and pen contacts arrive as the left button.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start SDL video");
+  refuse_without_display();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a window");
+  refuse_invisible_driver();
   install_stop_signals();
 
   const int scale = options.scale > 0 ? options.scale : fitting_scale();

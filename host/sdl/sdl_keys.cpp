@@ -4,12 +4,9 @@
 namespace desktop {
 
 void apply_modifiers(SDL_Keymod mod, std::array<uint8_t, machine::KEY_STATE_BYTES>& key_state) {
-  auto set = [&](std::size_t byte, uint8_t bit, bool on) {
-    key_state[byte] = static_cast<uint8_t>(on ? key_state[byte] | bit : key_state[byte] & ~bit);
-  };
-  set(OP_KEY_BYTE, OP_KEY_BIT, (mod & KMOD_CTRL) != 0);
-  set(JAR0_KEY_BYTE, JAR0_KEY_BIT, (mod & KMOD_LSHIFT) != 0);
-  set(JAR1_KEY_BYTE, JAR1_KEY_BIT, (mod & KMOD_RSHIFT) != 0);
+  machine::set_held_key(key_state, machine::OP_KEY, (mod & KMOD_CTRL) != 0);
+  machine::set_held_key(key_state, machine::JAR0_KEY, (mod & KMOD_LSHIFT) != 0);
+  machine::set_held_key(key_state, machine::JAR1_KEY, (mod & KMOD_RSHIFT) != 0);
 }
 
 namespace {

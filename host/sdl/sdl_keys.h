@@ -14,14 +14,6 @@
 
 namespace desktop {
 
-// Where the program looks for its held keys in the keyboard-state table.
-inline constexpr std::size_t OP_KEY_BYTE = 3;
-inline constexpr uint8_t OP_KEY_BIT = 0x20;  // either Ctrl
-inline constexpr std::size_t JAR0_KEY_BYTE = 5;
-inline constexpr uint8_t JAR0_KEY_BIT = 0x04;  // left Shift
-inline constexpr std::size_t JAR1_KEY_BYTE = 6;
-inline constexpr uint8_t JAR1_KEY_BIT = 0x10;  // right Shift
-
 // Sets or clears the op and jar key bits from SDL's modifier state; other bits are kept.
 void apply_modifiers(SDL_Keymod mod, std::array<uint8_t, machine::KEY_STATE_BYTES>& key_state);
 

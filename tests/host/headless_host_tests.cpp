@@ -8,7 +8,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,30 +30,79 @@ using machine::pointer_functions::READ_POSITION;
 using machine::printer_functions::PRINTER_STATUS;
 
 constexpr uint64_t GAP_US = headless::STEP_GAP_MS * 1000;
+constexpr uint64_t LIMIT_US = headless::STEP_LIMIT_MS * 1000;
 
-TEST(HeadlessHost, StepsFallDueOneGapApartAndWaitsAddTheirTime) {
+// The program's reads, as the machine counts them.
+void read(HostInput& in, machine::InputRead kind) {
+  ++in.reads[static_cast<std::size_t>(kind)];
+}
+using machine::InputRead;
+
+TEST(HeadlessHost, AStepLastsUntilOneKindOfInputIsReadTwiceAndItsGapHasPassed) {
   HeadlessHost host;
-  host.add_script("move 10 10\nwait 100\nmove 20 20\nmove 30 30\n");
+  host.add_script("move 10 10\nmove 20 20\nmove 30 30\nmove 40 40\n");
   HostInput in;
-  // Each step is due at the sum of the durations before it: 0, 20, 140, 160; the end at 180.
-  const struct {
-    uint64_t time_us;
-    std::size_t applied;
-    int16_t x;
-  } checks[] = {{0, 1, 10},       {GAP_US - 1, 1, 10}, {GAP_US, 2, 10},
-                {139'999, 2, 10}, {140'000, 3, 20},    {160'000, 4, 30}};
-  for (const auto& c : checks) {
-    while (host.now_us() < c.time_us) host.wait_until(c.time_us);
-    EXPECT_TRUE(host.pump(in)) << c.time_us;
-    EXPECT_EQ(host.steps_applied(), c.applied) << c.time_us;
-    EXPECT_EQ(in.pointer_x, c.x) << c.time_us;
-  }
-  host.wait_until(179'999);
+  EXPECT_TRUE(host.pump(in));
+  EXPECT_EQ(host.steps_applied(), 1u);  // the first step comes at once
+  EXPECT_EQ(in.pointer_x, 10);
+
+  // One read of each kind is not yet a second look at anything.
+  read(in, InputRead::ConsoleKey);
+  read(in, InputRead::Position);
+  read(in, InputRead::Buttons);
+  read(in, InputRead::KeyState);
+  host.wait_until(GAP_US);
+  host.pump(in);
+  EXPECT_EQ(host.steps_applied(), 1u) << "one pass of a polling loop is not yet over";
+  read(in, InputRead::ConsoleKey);
+  host.pump(in);
+  EXPECT_EQ(host.steps_applied(), 2u);
+  EXPECT_EQ(in.pointer_x, 20);
+
+  // Read twice at once, but the gap has not passed: the step waits for it.
+  read(in, InputRead::Position);
+  read(in, InputRead::Position);
+  host.wait_until(GAP_US + GAP_US / 2);
+  host.pump(in);
+  EXPECT_EQ(host.steps_applied(), 2u) << "a step lasts its gap of machine time";
+  host.wait_until(2 * GAP_US);
+  EXPECT_EQ(host.now_us(), 2 * GAP_US) << "a wait stops where the step may end";
+  host.pump(in);
+  EXPECT_EQ(host.steps_applied(), 3u);
+
+  // A program that reads nothing (say a loop that only waits for the display) is waited for
+  // no longer than the limit, and a wait stops there.
+  host.wait_until(10 * LIMIT_US);
+  EXPECT_EQ(host.now_us(), 3 * GAP_US) << "first the step's gap";
+  host.pump(in);
+  host.wait_until(10 * LIMIT_US);
+  EXPECT_EQ(host.now_us(), 3 * GAP_US + LIMIT_US);
+  host.pump(in);
+  EXPECT_EQ(host.steps_applied(), 4u);
+  EXPECT_EQ(in.pointer_x, 40);
+
+  // The last step lasts as the others do; then the script is over.
+  read(in, InputRead::Buttons);
+  read(in, InputRead::Buttons);
+  host.wait_until(host.now_us() + GAP_US - 1);
   EXPECT_TRUE(host.pump(in));
   EXPECT_FALSE(host.script_done());
-  host.wait_until(180'000);
+  host.wait_until(host.now_us() + 1);
   EXPECT_FALSE(host.pump(in));
   EXPECT_TRUE(host.script_done());
+}
+
+TEST(HeadlessHost, AWaitStepAddsItsTime) {
+  HeadlessHost host;
+  host.add_script("wait 100\nmove 5 5\n");
+  HostInput in;
+  host.pump(in);
+  read(in, InputRead::ConsoleKey);
+  read(in, InputRead::ConsoleKey);
+  host.wait_until(1'000'000);
+  EXPECT_EQ(host.now_us(), 100'000 + GAP_US);
+  host.pump(in);
+  EXPECT_EQ(in.pointer_x, 5);
 }
 
 TEST(HeadlessHost, AnEmptyScriptEndsAtOnce) {
@@ -61,36 +112,79 @@ TEST(HeadlessHost, AnEmptyScriptEndsAtOnce) {
   EXPECT_TRUE(host.script_done());
 }
 
-TEST(HeadlessHost, WaitingStopsWhenTheNextStepFallsDueAndAlwaysMovesOn) {
+TEST(HeadlessHost, WaitingAlwaysMovesOn) {
   HeadlessHost host;
-  host.add_script("move 1 1\nmove 2 2\n");
+  host.add_script("move 1 1\n");
   HostInput in;
   host.pump(in);
-  host.wait_until(1'000'000);
-  EXPECT_EQ(host.now_us(), GAP_US);  // the second step's time, not the deadline
-  host.wait_until(GAP_US);           // a deadline already reached: no move
+  host.wait_until(GAP_US);
   EXPECT_EQ(host.now_us(), GAP_US);
-  // The step is due but not yet taken in: a wait still moves on by at least a microsecond.
-  host.wait_until(GAP_US + 500);
+  host.wait_until(GAP_US);  // a deadline already reached: no move
+  EXPECT_EQ(host.now_us(), GAP_US);
+  // The step may end but has not been seen to: a wait still moves on by at least a
+  // microsecond, and no further than the step's limit.
+  host.wait_until(GAP_US);
+  host.wait_until(GAP_US + 1);
   EXPECT_EQ(host.now_us(), GAP_US + 1);
-  host.pump(in);
-  host.wait_until(1'000'000);  // nothing more due: straight to the deadline
-  EXPECT_EQ(host.now_us(), 1'000'000u);
+  host.wait_until(GAP_US + 10 * LIMIT_US);
+  EXPECT_EQ(host.now_us(), GAP_US + LIMIT_US);
+  EXPECT_FALSE(host.pump(in));
+  host.wait_until(GAP_US + 10 * LIMIT_US);  // nothing more due: straight to the deadline
+  EXPECT_EQ(host.now_us(), GAP_US + 10 * LIMIT_US);
 }
 
-TEST(HeadlessHost, MoreStepsFollowOnFromTheLastAndNeverFallDueInThePast) {
+TEST(HeadlessHost, MoreStepsFollowOnFromTheLastAndComeAtOnce) {
   HeadlessHost host;
   host.add_script("wait 10\n");
   HostInput in;
+  host.pump(in);
+  read(in, InputRead::ConsoleKey);
+  read(in, InputRead::ConsoleKey);
+  host.wait_until(5'000'000);
   host.pump(in);
   host.wait_until(5'000'000);
   EXPECT_FALSE(host.pump(in));
   host.add_script("move 7 8\nmove 9 9\n");
   EXPECT_TRUE(host.pump(in));
-  EXPECT_EQ(in.pointer_x, 7);  // due now, not in the past all at once
+  EXPECT_EQ(in.pointer_x, 7);  // now, not in the past all at once
+  read(in, InputRead::Position);
+  read(in, InputRead::Position);
   host.wait_until(5'000'000 + GAP_US);
   host.pump(in);
   EXPECT_EQ(in.pointer_x, 9);
+}
+
+TEST(HeadlessHost, StepsComeFromAStreamALineAtATime) {
+  auto text = std::make_unique<std::istringstream>("move 1 2\n# note\n\ndrag 3 4 5 6 2\nbad 1\n");
+  HeadlessHost host(std::move(text));
+  HostInput in;
+  try {
+    for (int i = 0; i < 100; ++i) {
+      host.pump(in);
+      read(in, InputRead::Buttons);
+      host.wait_until(host.now_us() + GAP_US);
+    }
+    ADD_FAILURE() << "the bad line was never reached";
+  } catch (const headless::ScriptError& error) {
+    EXPECT_EQ(error.line(), 5);
+  }
+  // Every step of the good lines was played before the bad line was read.
+  EXPECT_EQ(host.steps_applied(), 6u);  // move; move, down, two moves, up
+  EXPECT_EQ(in.pointer_x, 5);
+  EXPECT_EQ(in.buttons, 0);
+}
+
+TEST(HeadlessHost, ASnapshotWithNoScreenFailsWithItsLine) {
+  HeadlessHost host;
+  { Machine gone(host); }  // its screen went with it
+  host.add_script("# first\nsnapshot x.png\n");
+  HostInput in;
+  try {
+    host.pump(in);
+    ADD_FAILURE() << "a snapshot with no screen went unnoticed";
+  } catch (const headless::ScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "line 2: no screen to take a snapshot of");
+  }
 }
 
 TEST(HeadlessHost, StepsWriteTheHostInput) {
@@ -116,8 +210,6 @@ TEST(HeadlessHost, StepsWriteTheHostInput) {
 // A machine on a headless host, reading as the program's polls do.
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override { host.attach(m.graphics()); }
-
   struct Poll {
     uint8_t key;
     int16_t x, y;

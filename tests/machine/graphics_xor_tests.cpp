@@ -1,5 +1,7 @@
-// Exclusive-or colours: every pixel of one shape is inverted exactly once, so a shape drawn
-// twice in 270 leaves a busy picture exactly as it was, and 256 changes nothing.
+// Exclusive-or colours: every pixel of one shape is inverted exactly once, so the pixels a
+// shape drawn in 270 changes are exactly those it paints in a solid colour (a pixel inverted
+// twice would be missing), and 256 changes nothing.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -105,17 +107,30 @@ std::vector<Shape> shapes() {
 
 class ExclusiveOrTest : public GraphicsTest {};
 
-TEST_F(ExclusiveOrTest, EveryShapeDrawnTwiceRestoresThePictureAndOnceChangesIt) {
-  busy_picture();
-  const auto before = screen();
+TEST_F(ExclusiveOrTest, EveryShapeInvertsExactlyThePixelsItPaintsSolid) {
+  constexpr uint8_t INK = 14;
   for (const Shape& shape : shapes()) {
     SCOPED_TRACE(shape.name);
-    shape.draw(gfx(), 270);
-    EXPECT_NE(screen(), before) << "drawn once, nothing changed";
-    shape.draw(gfx(), 270);
-    ASSERT_EQ(screen(), before) << "drawn twice, the picture is not as it was";
+    std::fill(gfx().video().begin(), gfx().video().end(), uint8_t{0});
+    shape.draw(gfx(), INK);
+    const auto solid = screen();
+
+    busy_picture();
+    const auto before = screen();
+    shape.draw(gfx(), 256 + INK);
+    const auto inverted = screen();
+    std::size_t painted = 0, wrong = 0;
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+      const bool paints = solid[i] == INK;
+      painted += paints;
+      const uint8_t want = paints ? static_cast<uint8_t>(before[i] ^ INK) : before[i];
+      if (inverted[i] != want) ++wrong;
+    }
+    EXPECT_GT(painted, 0u) << "the shape paints nothing";
+    ASSERT_EQ(wrong, 0u) << "pixels not inverted once where painted, or changed elsewhere";
+
     shape.draw(gfx(), 256);
-    ASSERT_EQ(screen(), before) << "colour 256 changed the picture";
+    ASSERT_EQ(screen(), inverted) << "colour 256 changed the picture";
   }
 }
 

@@ -55,7 +55,10 @@ class PointerTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     platform::pointer_open();
-    platform::machine_delay(25);  // past the scripted steps
+    // Polls, as the program makes them, until the three steps have come (a step waits for
+    // the program to read its input).
+    int16_t x = 0, y = 0;
+    while (host_.steps_applied() < 3) platform::read_pointer_position(x, y);
   }
 };
 

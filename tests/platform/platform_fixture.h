@@ -56,7 +56,6 @@ class PlatformTest : public ::testing::Test {
     platform::set_scan_wait(nullptr);
     host_.add_script(script_);
     machine_ = std::make_unique<machine::Machine>(host_);
-    host_.attach(machine_->graphics());
     platform::bind_machine(*machine_);
     platform::open_graphics();
     reference_.open();

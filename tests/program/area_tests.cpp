@@ -173,9 +173,15 @@ class AreaTest : public ProgramTest {
     for (int y = CANVAS.y0; y <= CANVAS.y1; ++y)
       for (int x = CANVAS.x0; x <= CANVAS.x1; ++x)
         if (seen.at(x, y) != want.at(x, y)) {
-          if (n++ == 0)
-            first = "(" + xy(x, y) + ") shows " + std::to_string(seen.at(x, y)) + ", wanted " +
-                    std::to_string(want.at(x, y));
+          // Appended piece by piece: chains of std::string + trip a false -Wrestrict in
+          // GCC 12 at -O3.
+          if (n++ == 0) {
+            for (const std::string& piece :
+                 {std::string("("), xy(x, y), std::string(") shows "),
+                  std::to_string(seen.at(x, y)), std::string(", wanted "),
+                  std::to_string(want.at(x, y))})
+              first += piece;
+          }
         }
     return first;
   }

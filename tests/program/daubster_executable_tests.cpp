@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -144,7 +145,7 @@ class DaubsterExecutable : public ::testing::Test {
 
   std::filesystem::path write_script(const std::string& text) {
     const auto path = folder_.path() / "steps.txt";
-    std::ofstream(path) << text;
+    std::ofstream(path, std::ios::binary) << text;
     return path;
   }
 
@@ -231,6 +232,61 @@ TEST_F(DaubsterExecutable, InvalidScriptNamesTheLineOfTheBadStep) {
   EXPECT_TRUE(result.err.starts_with("daubster: script 'steps.txt' line 3: ")) << result.err;
 }
 
+TEST_F(DaubsterExecutable, BadScriptsEndWithStatus2AndOneShortPrintableLine) {
+  const std::string long_word(3000, 'w');
+  const struct {
+    const char* name;
+    std::string script;
+    std::string message;
+  } cases[] = {
+      // Terminal escapes in a bad line are shown, not obeyed.
+      {"escapes", "\x1b[2J\x1b[31mjump 1 2\n", "line 1: unknown step '\\x1B[2J\\x1B[31mjump'"},
+      {"long word", long_word + "\n", "line 1: unknown step '" + long_word.substr(0, 40) + "...'"},
+      {"overlong line", "move 1 1\n" + std::string(100'000, 'x') + "\n",
+       "line 2: longer than 4096 characters"},
+      // Found only when the run reaches it, reported the same way.
+      {"snapshot not written", "move 1 1\nsnapshot no-such-folder/x.png\n",
+       "line 2: cannot write snapshot 'no-such-folder/x.png'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_script(c.script);
+    const RunResult result = run({"--headless", "--script", "steps.txt"});
+    ASSERT_TRUE(result.status.has_value()) << "did not end";
+    EXPECT_EQ(result.status->code, 2);
+    EXPECT_EQ(result.err, "daubster: script 'steps.txt' " + c.message + "\n");
+  }
+}
+
+TEST_F(DaubsterExecutable, AScriptWithNoLineEndsIsRefusedWithoutReadingItWhole) {
+  // An endless file of zero bytes: refused at its first line, in bounded memory.
+  const RunResult result = run({"--headless", "--script", "/dev/zero"});
+  ASSERT_TRUE(result.status.has_value()) << "did not end";
+  EXPECT_EQ(result.status->code, 2);
+  EXPECT_EQ(result.err, "daubster: script '/dev/zero' line 1: longer than 4096 characters\n");
+}
+
+TEST_F(DaubsterExecutable, AnEmptyScriptRunsAndEndsWithStatus0) {
+  write_script("");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value());
+  EXPECT_EQ(result.status->code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
+#ifdef DAUBSTER_HAVE_SDL
+TEST_F(DaubsterExecutable, WithNoDisplayTheWindowIsRefusedInOneLine) {
+  const RunResult result =
+      test_support::run_to_end({test_support::daubster_bin()},
+                               {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                               folder_.path(), std::chrono::seconds(10));
+  ASSERT_TRUE(result.status.has_value()) << "ran on with nothing shown";
+  EXPECT_EQ(result.status->code, 1);
+  EXPECT_TRUE(result.err.starts_with("daubster: cannot open a window: ")) << result.err;
+  EXPECT_EQ(line_count(result.err), 1) << result.err;
+}
+#endif
+
 TEST_F(DaubsterExecutable, HelpAndVersionEndWithStatus0) {
   const RunResult help = run({"--help"});
   ASSERT_TRUE(help.status.has_value());
@@ -305,6 +361,32 @@ TEST_F(DaubsterExecutable, HeadlessRunClicksAndWritesTheSnapshot) {
   EXPECT_GT(cell_pixels(*image, 7, 2, LABEL), 0) << "Line's right marker";
   EXPECT_EQ(cell_pixels(*image, 0, 3, LABEL), 0) << "Draw's left marker still shown";
   EXPECT_EQ(cell_pixels(*image, 7, 3, LABEL), 0) << "Draw's right marker still shown";
+}
+
+// Whether the arrow pointer, which stands on its tip at (x, y), shows at (x, y).
+bool arrow_at(const IndexedImage& image, int x, int y) {
+  int n = 0;
+  for (int py = y - 9; py <= y; ++py)
+    for (int px = x; px < x + 8; ++px) n += image.at(px, py) != 0;
+  return n > 0;
+}
+
+TEST_F(DaubsterExecutable, ASnapshotRightAfterAMoveShowsThePointerMoved) {
+  write_script(
+      "move 150 150\n"
+      "snapshot first.png\n"
+      "move 60 200\n"
+      "snapshot second.png\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value());
+  ASSERT_EQ(result.status->code, 0) << result.err;
+  const auto first = read_indexed_png(folder_.path() / "first.png");
+  const auto second = read_indexed_png(folder_.path() / "second.png");
+  ASSERT_TRUE(first.has_value() && second.has_value());
+  EXPECT_TRUE(arrow_at(*first, 150, 150));
+  EXPECT_FALSE(arrow_at(*first, 60, 200));
+  EXPECT_TRUE(arrow_at(*second, 60, 200)) << "the pointer is not yet where the script moved it";
+  EXPECT_FALSE(arrow_at(*second, 150, 150)) << "the pointer is still where it was";
 }
 
 TEST_F(DaubsterExecutable, HeadlessRunEndsWhenTheProgramExits) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,14 +48,13 @@ class DesktopWindow : public ::testing::Test {
     Child::Setup setup;
     setup.argv = {bin_};
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
-    // The system's D-Bus library, which SDL opens, keeps an allocation until exit; in a
-    // sanitizer build that alone would turn a clean exit into a failure.
-    const auto suppressions = folder_.path() / "leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    // The system's D-Bus and graphics libraries keep allocations until exit; in a sanitizer
+    // build they alone would turn a clean exit into a failure.
     setup.env = {
         {"DISPLAY", display_->name()},
         {"SDL_VIDEODRIVER", "x11"},
-        {"LSAN_OPTIONS", "suppressions=" + suppressions.string() + ":print_suppressions=0"},
+        {"LSAN_OPTIONS",
+         std::string("suppressions=") + DAUBSTER_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
         // The default picture store is made here, not in the real home.
         {"HOME", folder_.path().string()},
         {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
@@ -257,12 +255,14 @@ TEST_F(DesktopWindow, CtrlHeldOverABaseColourStepsItAndSelectsNothing) {
     tool_output({"xdotool", "keyup", "ctrl"});
     move_to(150, 150);
   }
-  // A selection would have shown on the pad by now; give it a moment all the same.
-  std::this_thread::sleep_for(200ms);
-  const auto settled = shot();
-  ASSERT_TRUE(settled.has_value());
-  EXPECT_EQ(cell(*settled), STEPS[1]);
-  EXPECT_EQ(pad(*settled), PAD_RGB) << "the click with Ctrl held made a selection";
+  // The program takes its input in order: once a later click (on Line) shows, a selection
+  // made by the click with Ctrl held would show too.
+  click_at(30, 25);
+  move_to(250, 5);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) { return marked(s, 0, 6, 2); }))
+      << "the program did not go on to the click on Line";
+  EXPECT_EQ(cell(last_shot_), STEPS[1]);
+  EXPECT_EQ(pad(last_shot_), PAD_RGB) << "the click with Ctrl held made a selection";
 
   expect_clean_stop();
 }

@@ -114,7 +114,6 @@ class EarlyKeysTest : public MessagesTest {
   void SetUp() override {
     MessagesTest::SetUp();
     machine_ = std::make_unique<machine::Machine>(early_);
-    early_.attach(machine_->graphics());
     platform::bind_machine(*machine_);
   }
   void TearDown() override { machine_.reset(); }  // before the host it refers to goes

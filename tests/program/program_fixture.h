@@ -42,7 +42,6 @@ class ProgramTest : public ::testing::Test {
     machine_ = std::make_unique<machine::Machine>(host_);
     // Drive C: is a folder of the test's own, kept across restart().
     ASSERT_TRUE(machine_->disk().mount('C', store_.path()));
-    host_.attach(machine_->graphics());
     platform::bind_machine(*machine_);
   }
 

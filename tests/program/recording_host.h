@@ -59,7 +59,6 @@ struct RecordedMachine {
   RecordedMachine() {
     core::reset_program_state();
     machine = std::make_unique<machine::Machine>(host);
-    host.attach(machine->graphics());
     platform::bind_machine(*machine);
   }
 

@@ -35,16 +35,13 @@ class VirtualDisplay {
   bool try_start(int number) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    // Built piece by piece: ":" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+    std::string display = ":";
+    display += std::to_string(number);
     Child::Setup setup;
-    setup.argv = {"Xvfb",
-                  ":" + std::to_string(number),
-                  "-screen",
-                  "0",
-                  "1024x768x24",
-                  "-nolisten",
-                  "tcp",
-                  "-displayfd",
-                  std::to_string(fds[1])};
+    setup.argv = {"Xvfb", display,       "-screen",
+                  "0",    "1024x768x24", "-nolisten",
+                  "tcp",  "-displayfd",  std::to_string(fds[1])};
     setup.extra_fd = fds[1];
     server_ = std::make_unique<Child>(setup);
     close(fds[1]);
@@ -58,7 +55,8 @@ class VirtualDisplay {
       server_.reset();
       return false;
     }
-    name_ = ":" + answer;
+    name_ = ":";
+    name_ += answer;
     return true;
   }
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
@@ -100,13 +102,32 @@ TEST_F(SdlHostEvents, F11TogglesFullScreenAndAHeldKeyDoesNotRepeatIt) {
   EXPECT_FALSE(full_screen());
 }
 
+// Unsets an environment variable until the end of the scope, then puts it back, so the tests
+// that run after in the same process see the environment they started with.
+class UnsetForTheTest {
+ public:
+  explicit UnsetForTheTest(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) saved_ = value;
+    unsetenv(name);
+  }
+  ~UnsetForTheTest() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+  }
+  UnsetForTheTest(const UnsetForTheTest&) = delete;
+  UnsetForTheTest& operator=(const UnsetForTheTest&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
 // With no way to show the question (the dummy display has none), closing still closes: a
 // window that cannot be closed would be worse.
 TEST_F(SdlHostEvents, CloseWithNoWayToAskEndsTheRun) {
   // The library may fall back on a desktop dialog program; with no display it cannot show one
   // either, rather than waiting for an answer nobody can give.
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  const UnsetForTheTest display("DISPLAY");
+  const UnsetForTheTest wayland("WAYLAND_DISPLAY");
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.windowID = SDL_GetWindowID(host_->window());
