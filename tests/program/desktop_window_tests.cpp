@@ -50,14 +50,13 @@ class DesktopWindow : public ::testing::Test {
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
     // The system's D-Bus and graphics libraries keep allocations until exit; in a sanitizer
     // build they alone would turn a clean exit into a failure.
-    setup.env = {
-        {"DISPLAY", display_->name()},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"LSAN_OPTIONS",
-         std::string("suppressions=") + DAUBSTER_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
-        // The default picture store is made here, not in the real home.
-        {"HOME", folder_.path().string()},
-        {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
+    setup.env = {{"DISPLAY", display_->name()},
+                 {"SDL_VIDEODRIVER", "x11"},
+                 {"LSAN_OPTIONS", std::string("suppressions=") + DAUBSTER_LSAN_SUPPRESSIONS +
+                                      ":print_suppressions=0"},
+                 // The default picture store is made here, not in the real home.
+                 {"HOME", folder_.path().string()},
+                 {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
     setup.cwd = folder_.path();
     setup.stderr_file = folder_.path() / "daubster.err";
     daubster_ = std::make_unique<Child>(setup);
