@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/picture_commands.h"
 #include "core/main_loop.h"
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr int STATUS_USAGE = 2;
-constexpr int STATUS_FAILURE = 1;
+using app::STATUS_FAILURE;
+using app::STATUS_USAGE;
 
 int complain(const std::string& message, int status) {
   std::fprintf(stderr, "daubster: %s\n", message.c_str());
@@ -138,6 +139,7 @@ int run_window(const app::Options& options) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = app::run_picture_command(args)) return *status;
   const app::ParsedOptions parsed = app::parse_options(args);
   if (parsed.error) return complain(*parsed.error, STATUS_USAGE);
   const app::Options& options = parsed.options;
