@@ -34,7 +34,11 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
     return quoted(path) + " already exists; it was left as it is";
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: "." + std::string(...) trips a false -Wrestrict at -O3.
+  std::string hidden = ".";
+  hidden += path.filename().string();
+  hidden += ".XXXXXX";
+  std::string temporary = (folder / hidden).string();
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return "cannot write " + quoted(path) + ": " + reason();
   std::FILE* file = fdopen(fd, "wb");
