@@ -52,8 +52,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
         arg = arg.substr(0, eq);
       }
     }
-    const bool takes_value =
-        arg == "--store" || arg == "--drive" || arg == "--scale" || arg == "--script";
+    const bool takes_value = arg == "--store" || arg == "--drive" || arg == "--scale" ||
+                             arg == "--script" || arg == "--record";
     if (inline_value && !takes_value) {
       result.error = "option " + quoted(arg) + " takes no value";
       return result;
@@ -89,6 +89,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       }
     } else if (arg == "--script") {
       options.script_file = std::string(value);
+    } else if (arg == "--record") {
+      options.record_file = std::string(value);
+    } else if (arg == "--kiosk") {
+      options.kiosk = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--gpu") {
@@ -113,6 +117,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
     result.error = "--headless needs --script FILE";
   else if (options.script_file && !options.headless)
     result.error = "--script needs --headless";
+  else if (options.headless && options.kiosk)
+    result.error = "--kiosk is for the window, not --headless";
+  else if (options.headless && options.record_file)
+    result.error = "--record records a session in the window, not --headless";
   return result;
 }
 
@@ -127,12 +135,22 @@ std::string usage_text() {
          "  --scale N             a fixed whole scale factor for the window (1 to 16)\n"
          "  --fullscreen          start full screen (F11 switches)\n"
          "  --gpu                 an accelerated renderer instead of the software one\n"
+         "  --kiosk               for classrooms: full screen and on top; closing the\n"
+         "                        window, Alt+F4 and F11 do nothing, so only Quit and\n"
+         "                        Exit end the run\n"
+         "  --record FILE         write the session as a script that --headless replays\n"
          "  --headless --script FILE\n"
          "                        no window: run on the steps of FILE and exit when it ends\n"
          "                        (--headless without a script is refused)\n"
          "  --help, --version\n"
          "\n"
-         "A bad option, an unreadable script or an unusable folder ends with status 2.\n";
+         "       daubster export PICTURE-FILE OUT.png\n"
+         "       daubster import IN.png PICTURE-FILE\n"
+         "A picture file as a PNG in the standard colours, or any PNG as a picture file\n"
+         "(fitted to the canvas, in the nearest of the 16 colours). Neither replaces a file.\n"
+         "\n"
+         "A bad option, an unreadable script or an unusable folder ends with status 2; a\n"
+         "picture command that fails, with status 1.\n";
 }
 
 }  // namespace app

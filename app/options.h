@@ -23,6 +23,8 @@ struct Options {
   int scale = 0;  // a fixed whole window scale; 0 = the largest that fits the display
   bool fullscreen = false;
   bool gpu = false;
+  bool kiosk = false;                      // full screen, and only Quit and Exit end the run
+  std::optional<std::string> record_file;  // the desktop session written as a script
   bool headless = false;
   std::optional<std::string> script_file;
   bool help = false;

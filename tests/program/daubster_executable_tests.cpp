@@ -60,6 +60,10 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
          o.headless = true;
          o.script_file = "run.txt";
        })},
+      {{"--kiosk", "--record", "session.txt"}, with([](auto& o) {
+         o.kiosk = true;
+         o.record_file = "session.txt";
+       })},
       {{"--help"}, with([](auto& o) { o.help = true; })},
       {{"-h"}, with([](auto& o) { o.help = true; })},
       {{"--version"}, with([](auto& o) { o.version = true; })},
@@ -100,6 +104,11 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
       {{"--drive", "E=/a", "--drive", "e=/b"}, "drive E: given twice"},
       {{"--headless"}, "--headless needs --script FILE"},
       {{"--script", "run.txt"}, "--script needs --headless"},
+      {{"--headless", "--script", "run.txt", "--kiosk"},
+       "--kiosk is for the window, not --headless"},
+      {{"--headless", "--script", "run.txt", "--record", "r.txt"},
+       "--record records a session in the window, not --headless"},
+      {{"--record"}, "option '--record' needs a value"},
       // The first fault is the one reported, even before --help.
       {{"--frob", "--help"}, "unknown option '--frob'"},
   };

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -45,7 +46,7 @@ class DesktopWindow : public ::testing::Test {
   }
 
   // Starts daubster on the display and waits for its window and its first picture.
-  void start_daubster(std::vector<std::string> options) {
+  void start_daubster(std::vector<std::string> options, bool wait_for_panel = true) {
     Child::Setup setup;
     setup.argv = {bin_};
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
@@ -68,6 +69,7 @@ class DesktopWindow : public ::testing::Test {
     ASSERT_FALSE(found.empty()) << "no window titled Daubster appeared; stderr: "
                                 << test_support::read_whole_file(setup.stderr_file);
     window_ = found.substr(0, found.find('\n'));
+    if (!wait_for_panel) return;
     // The main panel is up once Draw, the first tool, is marked.
     ASSERT_TRUE(wait_for_shot([](const WindowShot& shot) {
       return shot.cell_pixels(0, 3, LABEL_RGB) > 0 && shot.cell_pixels(7, 3, LABEL_RGB) > 0;
@@ -429,6 +431,45 @@ TEST_F(DesktopWindow, ACapturedMouseIsLetGoWheneverThePersonMightWantItBack) {
   EXPECT_TRUE(grabbed_is(false)) << "Amplify on again returns to direct tracking";
 
   expect_clean_stop();
+}
+
+TEST_F(DesktopWindow, KioskIgnoresCloseAltF4AndF11AndEndsOnlyThroughQuitAndExit) {
+  // With no window manager on the virtual display a full-screen window keeps its size while
+  // SDL draws for the whole display, so the picture is not where a shot's geometry puts it:
+  // this test looks only at whether the window changes and when the run ends.
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--kiosk"}, false));
+  const unsigned long main_window = std::stoul(window_);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return std::count(s.rgb.begin(), s.rgb.end(), LABEL_RGB) > 0;
+  })) << "the kiosk window never showed the program";
+  const std::vector<std::string> states =
+      test_support::window_states(display_->name(), main_window);
+  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end())
+      << "the kiosk window should ask to stay on top";
+
+  ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
+  tool_output({"xdotool", "mousemove", "--window", window_, "300", "300"});
+  tool_output({"xdotool", "key", "alt+F4"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(test_support::find_other_window(display_->name(), "Daubster", main_window))
+      << "closing a kiosk window asked a question";
+  EXPECT_TRUE(daubster_->running()) << "the close request or Alt+F4 ended the run";
+
+  // F11 would draw the picture at another place (windowed, it is centred in the window).
+  const auto before = shot();
+  tool_output({"xdotool", "key", "F11"});
+  std::this_thread::sleep_for(500ms);
+  const auto after = shot();
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(before->rgb == after->rgb) << "F11 changed the kiosk window";
+
+  // The program itself still takes keys, and Quit then Exit ends the run.
+  tool_output({"xdotool", "key", "q"});
+  tool_output({"xdotool", "key", "e"});
+  const auto status = daubster_->wait_for_exit(3s);
+  ASSERT_TRUE(status.has_value()) << "Quit and Exit should end the run";
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
 }
 
 }  // namespace
