@@ -19,6 +19,7 @@
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/headless/session_recorder.h"
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
@@ -129,7 +130,14 @@ int run_window(const app::Options& options) {
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }
-  return run_on(*host, nullptr);
+  if (!options.record_file) return run_on(*host, nullptr);
+  std::unique_ptr<headless::SessionRecorder> recorder;
+  try {
+    recorder = std::make_unique<headless::SessionRecorder>(*host, *options.record_file);
+  } catch (const std::exception& error) {
+    return complain(error.what(), STATUS_FAILURE);
+  }
+  return run_on(*recorder, nullptr);
 #else
   (void)options;
   return complain("built without the desktop window; use --headless --script FILE", STATUS_USAGE);

@@ -2,6 +2,7 @@
 // and key events, its window read back pixel by pixel. Skipped only when no X server can be
 // started here.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -470,6 +471,81 @@ TEST_F(DesktopWindow, KioskIgnoresCloseAltF4AndF11AndEndsOnlyThroughQuitAndExit)
   ASSERT_TRUE(status.has_value()) << "Quit and Exit should end the run";
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
+}
+
+// The screen of a snapshot as 0xRRGGBB, top row first; empty when it cannot be read.
+std::vector<uint32_t> snapshot_rgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
+  std::vector<uint32_t> rgb;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+  return rgb;
+}
+
+TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2", "--record", "session.txt"}));
+  // Lines, a colour from the bar, a fill and a freehand stroke: each move waits a little, as
+  // a hand does, so the program sees every place the pointer passes.
+  auto drag = [&](std::vector<std::pair<int, int>> points) {
+    move_to(points[0].first, points[0].second);
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "mousedown", "1"});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      std::this_thread::sleep_for(50ms);
+      move_to(points[i].first, points[i].second);
+    }
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "mouseup", "1"});
+    std::this_thread::sleep_for(50ms);
+  };
+  auto click = [&](int x, int y) {
+    move_to(x, y);
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "click", "1"});
+    std::this_thread::sleep_for(100ms);
+  };
+  click(30, 25);  // Line
+  drag({{40, 200}, {90, 170}, {200, 120}});
+  click(297, 107);  // base colour 12
+  drag({{60, 80}, {150, 150}, {250, 230}});
+  drag({{20, 60}, {270, 240}});
+  click(90, 15);  // Fill
+  click(30, 230);
+  click(30, 35);  // Draw
+  drag({{100, 60}, {110, 70}, {125, 72}, {140, 90}});
+  tool_output({"xdotool", "key", "r"});  // Rubber, by its first letter
+  move_to(200, 100);
+  std::this_thread::sleep_for(300ms);
+  const auto desktop = shot();
+  ASSERT_TRUE(desktop.has_value());
+  expect_clean_stop();
+
+  std::string script = test_support::read_whole_file(folder_.path() / "session.txt");
+  ASSERT_NE(script.find("down left"), std::string::npos) << script;
+  ASSERT_NE(script.find("type r"), std::string::npos) << script;
+  std::ofstream(folder_.path() / "session.txt", std::ios::app) << "snapshot final.png\n";
+  const test_support::RunResult replay = test_support::run_to_end(
+      {bin_, "--headless", "--script", "session.txt"}, {{"DISPLAY", ""}}, folder_.path());
+  ASSERT_TRUE(replay.status.has_value());
+  ASSERT_EQ(replay.status->code, 0) << replay.err;
+  const std::vector<uint32_t> replayed = snapshot_rgb((folder_.path() / "final.png").string());
+  ASSERT_EQ(replayed.size(), 320u * 250u);
+  int differ = 0, painted = 0;
+  for (int y = 0; y < 250; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint32_t shown = desktop->screen_pixel(x, y);
+      const uint32_t again = replayed[static_cast<std::size_t>(249 - y) * 320 + x];
+      differ += shown != again;
+      painted += x < 288 && y >= 42 && shown != 0x000000;
+    }
+  }
+  EXPECT_GT(painted, 2000) << "the session should have painted the canvas";
+  EXPECT_EQ(differ, 0) << "pixels differ between the desktop session and its replay";
 }
 
 }  // namespace
