@@ -1,6 +1,7 @@
 // Picture files to canvas pixels and back through the machine's image service: the file's
 // bytes are exchanged onto a screen at the canvas's place and the pixels read off, or the
 // pixels are put on a screen and saved as the canvas image.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -34,10 +35,13 @@ Problem picture_pixels(std::span<const std::byte> picture, CanvasPixels& pixels)
   if (picture.size() < PICTURE_BYTES)
     return "is " + std::to_string(picture.size()) + " bytes, too short for a picture (" +
            std::to_string(PICTURE_BYTES) + ")";
+  // As Fetch does: only the pixels are the picture's, under the header our machine writes,
+  // so a file kept on another machine (with that machine's header) is read the same way.
   std::vector<std::byte> image(picture.begin(), picture.begin() + PICTURE_BYTES);
-  if (machine::read_word(image, 0) != machine::IMAGE_TAG ||
-      machine::read_word(image, 2) != CANVAS_WIDTH || machine::read_word(image, 4) != CANVAS_HEIGHT)
-    return "is not a Daubster picture (its header is not that of a canvas image)";
+  std::fill(image.begin(), image.begin() + machine::IMAGE_HEADER_BYTES, std::byte{0});
+  machine::write_word(image, 0, machine::IMAGE_TAG);
+  machine::write_word(image, 2, CANVAS_WIDTH);
+  machine::write_word(image, 4, CANVAS_HEIGHT);
   machine::Graphics screen;
   screen.open();
   screen.restore_image(image, 0, CANVAS_BOTTOM);

@@ -40,7 +40,7 @@ using Colours = std::array<uint32_t, 16>;
 Colours standard_colours();
 
 // The pixels of a picture file's bytes (at least PICTURE_BYTES; a longer file is read only as
-// far as that, as Fetch does). A wrong size or a header that is not a canvas image is refused.
+// far as that, and its header is not looked at, as Fetch does). A shorter one is refused.
 Problem picture_pixels(std::span<const std::byte> picture, CanvasPixels& pixels);
 
 // The picture file's bytes for canvas pixels, as Keep writes them.

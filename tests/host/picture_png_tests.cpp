@@ -86,10 +86,19 @@ TEST(PicturePng, ExportThenImportGivesBackThePictureExactly) {
   }
   EXPECT_EQ(shown.pixels, pixels);
 
+  // Another machine's header in front of the same pixels gives the same PNG, as Fetch would.
+  std::vector<std::byte> foreign = picture;
+  std::fill(foreign.begin(), foreign.begin() + 16, std::byte{0xEE});
+  put_bytes(folder.path() / "`FOREIGN", foreign);
+  ASSERT_EQ(picture_png::export_picture(folder.path() / "`FOREIGN", folder.path() / "f.png"),
+            std::nullopt);
+  EXPECT_EQ(test_png::read_indexed(folder.path() / "f.png").pixels, pixels);
+
   const fs::path back = folder.path() / "`BACK";
   ASSERT_EQ(picture_png::import_picture(png, back), std::nullopt);
   EXPECT_EQ(file_bytes(back), picture);
-  EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"`BACK", "`DOODLES", "doodles.png"}))
+  EXPECT_EQ(names_in(folder.path()),
+            (std::vector<std::string>{"`BACK", "`DOODLES", "`FOREIGN", "doodles.png", "f.png"}))
       << "no temporary file is left behind";
 }
 
@@ -303,13 +312,6 @@ TEST(PicturePng, BadInputGivesOneLineAndLeavesNoFileBehind) {
        "cannot write"},
       {"export: too short", true, [&](auto& in, auto&) { put_bytes(in, text_bytes); },
        "too short for a picture"},
-      {"export: not a canvas image", true,
-       [&](auto& in, auto&) {
-         std::vector<std::byte> bytes = picture;
-         bytes[2] = std::byte{0x40};  // a width of 320
-         put_bytes(in, bytes);
-       },
-       "is not a Daubster picture"},
       {"export: output exists", true,
        [&](auto& in, auto& out) {
          put_bytes(in, picture);
