@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/picture_commands.h"
 #include "core/main_loop.h"
 #include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "host/headless/session_recorder.h"
 #include "host/printer/printer.h"
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
@@ -29,8 +31,8 @@
 
 namespace {
 
-constexpr int STATUS_USAGE = 2;
-constexpr int STATUS_FAILURE = 1;
+using app::STATUS_FAILURE;
+using app::STATUS_USAGE;
 
 int complain(const std::string& message, int status) {
   std::fprintf(stderr, "daubster: %s\n", message.c_str());
@@ -141,6 +143,7 @@ int run_window(const app::Options& options) {
   window.scale = options.scale;
   window.fullscreen = options.fullscreen;
   window.gpu = options.gpu;
+  window.kiosk = options.kiosk;
   const char* report = std::getenv("DAUBSTER_REPORT_FIRST_FRAME");
   window.report_first_frame = report != nullptr && std::string_view(report) == "1";
   std::unique_ptr<desktop::SdlHost> host;
@@ -150,7 +153,14 @@ int run_window(const app::Options& options) {
     return complain(error.what(), STATUS_FAILURE);
   }
   host->host_printer() = make_printer(options);
-  return run_on(*host);
+  if (!options.record_file) return run_on(*host);
+  std::unique_ptr<headless::SessionRecorder> recorder;
+  try {
+    recorder = std::make_unique<headless::SessionRecorder>(*host, *options.record_file);
+  } catch (const std::exception& error) {
+    return complain(error.what(), STATUS_FAILURE);
+  }
+  return run_on(*recorder);
 #else
   (void)options;
   return complain("built without the desktop window; use --headless --script FILE", STATUS_USAGE);
@@ -161,6 +171,7 @@ int run_window(const app::Options& options) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = app::run_picture_command(args)) return *status;
   const app::ParsedOptions parsed = app::parse_options(args);
   if (parsed.error) return complain(*parsed.error, STATUS_USAGE);
   const app::Options& options = parsed.options;

@@ -55,7 +55,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       }
     }
     const bool takes_value = arg == "--store" || arg == "--drive" || arg == "--scale" ||
-                             arg == "--script" || arg == "--printer" || arg == "--printer-command";
+                             arg == "--script" || arg == "--printer" ||
+                             arg == "--printer-command" || arg == "--record";
     if (inline_value && !takes_value) {
       result.error = "option " + quoted(arg) + " takes no value";
       return result;
@@ -106,6 +107,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       options.printer_command = std::move(*words);
     } else if (arg == "--no-printer") {
       options.no_printer = true;
+    } else if (arg == "--record") {
+      options.record_file = std::string(value);
+    } else if (arg == "--kiosk") {
+      options.kiosk = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--gpu") {
@@ -134,6 +139,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
     result.error = "--no-printer cannot go with --printer or --printer-command";
   else if (options.printer_file && !options.printer_command.empty())
     result.error = "--printer-command runs on the pages kept in Printouts, not with --printer";
+  else if (options.headless && options.kiosk)
+    result.error = "--kiosk is for the window, not --headless";
+  else if (options.headless && options.record_file)
+    result.error = "--record records a session in the window, not --headless";
   return result;
 }
 
@@ -154,12 +163,22 @@ std::string usage_text() {
          "  --printer-command \"CMD ARGS\"\n"
          "                        run CMD (no shell) on each page kept, the page's path last\n"
          "  --no-printer          no printer: the program finds it not ready\n"
+         "  --kiosk               for classrooms: full screen and on top; closing the\n"
+         "                        window, Alt+F4 and F11 do nothing, so only Quit and\n"
+         "                        Exit end the run\n"
+         "  --record FILE         write the session as a script that --headless replays\n"
          "  --headless --script FILE\n"
          "                        no window: run on the steps of FILE and exit when it ends\n"
          "                        (--headless without a script is refused)\n"
          "  --help, --version\n"
          "\n"
-         "A bad option, an unreadable script or an unusable folder ends with status 2.\n";
+         "       daubster export PICTURE-FILE OUT.png\n"
+         "       daubster import IN.png PICTURE-FILE\n"
+         "A picture file as a PNG in the standard colours, or any PNG as a picture file\n"
+         "(fitted to the canvas, in the nearest of the 16 colours). Neither replaces a file.\n"
+         "\n"
+         "A bad option, an unreadable script or an unusable folder ends with status 2; a\n"
+         "picture command that fails, with status 1.\n";
 }
 
 }  // namespace app

@@ -26,6 +26,8 @@ struct Options {
   std::optional<std::string> printer_file;   // --printer: the raw stream to this file or device
   std::vector<std::string> printer_command;  // --printer-command, split into its words
   bool no_printer = false;
+  bool kiosk = false;                      // full screen, and only Quit and Exit end the run
+  std::optional<std::string> record_file;  // the desktop session written as a script
   bool headless = false;
   std::optional<std::string> script_file;
   bool help = false;

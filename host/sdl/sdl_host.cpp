@@ -64,6 +64,11 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Touch and pen contacts arrive as the left button.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (options.kiosk) {
+    // Window-system shortcuts (Alt+F4, Alt+Tab) come to the window while it holds the keyboard.
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
+  }
   refuse_without_display();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot open a window");
   refuse_invisible_driver();
@@ -71,11 +76,14 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
 
   const int scale = options.scale > 0 ? options.scale : fitting_scale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.fullscreen || options.kiosk) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.kiosk) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   window_ = SDL_CreateWindow("Daubster", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
   if (window_ == nullptr) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  // Where the window system allows it; elsewhere the window is simply full screen.
+  if (options.kiosk) SDL_SetWindowGrab(window_, SDL_TRUE);
 
   renderer_ = SDL_CreateRenderer(window_, -1,
                                  options.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
@@ -223,9 +231,11 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       if (event.key.keysym.sym == SDLK_F11) {
-        if (event.key.repeat == 0) toggle_fullscreen();
+        if (event.key.repeat == 0 && !options_.kiosk) toggle_fullscreen();
         break;
       }
+      if (options_.kiosk && event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
+        break;
       const ConsoleKey key = console_key(event.key.keysym.sym);
       console_keys_.insert(console_keys_.end(), key.bytes.begin(), key.bytes.begin() + key.count);
       break;
@@ -241,14 +251,14 @@ void SdlHost::handle(const SDL_Event& event) {
           release_capture();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          if (ask_to_exit()) stop_requested_ = true;
+          if (!options_.kiosk && ask_to_exit()) stop_requested_ = true;
           break;
         default:
           break;
       }
       break;
     case SDL_QUIT:  // the desktop asks (log-out, a quit shortcut): the same question
-      if (ask_to_exit()) stop_requested_ = true;
+      if (!options_.kiosk && ask_to_exit()) stop_requested_ = true;
       break;
     default:
       break;

@@ -29,6 +29,10 @@ struct WindowOptions {
   bool fullscreen = false;
   bool gpu = false;
   bool report_first_frame = false;  // print the time from process start to the first frame
+  // For classrooms: full screen, on top, the keyboard held by the window; the close request,
+  // Alt+F4 and F11 do nothing, so only the program's own Quit and Exit end the run (and the
+  // signals an administrator sends).
+  bool kiosk = false;
 };
 
 // How long the bell flashes the window.

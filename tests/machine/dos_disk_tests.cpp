@@ -412,7 +412,9 @@ TEST_F(DosDiskTest, HandlesFailAsDosFails) {
   EXPECT_EQ(create("DIR").ax, ACCESS_DENIED);
   std::vector<uint16_t> open_handles;
   for (;;) {
-    const DosRegisters c = create("F" + std::to_string(open_handles.size()));
+    std::string name = std::to_string(open_handles.size());
+    name.insert(name.begin(), 'F');
+    const DosRegisters c = create(name);
     if (c.carry) {
       EXPECT_EQ(c.ax, TOO_MANY_OPEN_FILES);
       break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,10 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
        })},
       {{"--printer-command=lpr"}, with([](auto& o) { o.printer_command = {"lpr"}; })},
       {{"--no-printer"}, with([](auto& o) { o.no_printer = true; })},
+      {{"--kiosk", "--record", "session.txt"}, with([](auto& o) {
+         o.kiosk = true;
+         o.record_file = "session.txt";
+       })},
       {{"--help"}, with([](auto& o) { o.help = true; })},
       {{"-h"}, with([](auto& o) { o.help = true; })},
       {{"--version"}, with([](auto& o) { o.version = true; })},
@@ -113,6 +118,11 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
       {{"--printer", "out.prn", "--printer-command", "lp"},
        "--printer-command runs on the pages kept in Printouts, not with --printer"},
       {{"--no-printer=1"}, "option '--no-printer' takes no value"},
+      {{"--headless", "--script", "run.txt", "--kiosk"},
+       "--kiosk is for the window, not --headless"},
+      {{"--headless", "--script", "run.txt", "--record", "r.txt"},
+       "--record records a session in the window, not --headless"},
+      {{"--record"}, "option '--record' needs a value"},
       // The first fault is the one reported, even before --help.
       {{"--frob", "--help"}, "unknown option '--frob'"},
   };
@@ -397,6 +407,51 @@ TEST_F(DaubsterExecutable, HeadlessRunEndsWhenTheProgramExits) {
   EXPECT_EQ(result.status->code, 0) << result.err;
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "never.png"))
       << "steps after Exit must not run";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DaubsterExecutable, PictureCommandsAnswerWithTheirStatusAndOneLine) {
+  // A picture kept by the program itself: the canvas after a stroke, as a snapshot's canvas
+  // imported, exported and imported again.
+  write_script("drag 50 100 120 150\nmove 150 150\nwait 100\nsnapshot screen.png\n");
+  ASSERT_EQ(run({"--headless", "--script", "steps.txt"}).status->code, 0);
+  struct Line {
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // in the one line on stderr; "" for none
+  };
+  const std::vector<Line> lines = {
+      {{"import", "screen.png", "`SHOT"}, 0, ""},
+      {{"export", "`SHOT", "shot.png"}, 0, ""},
+      {{"import", "shot.png", "`AGAIN"}, 0, ""},
+      {{"export", "`SHOT", "shot.png"}, 1, "already exists"},
+      {{"import", "steps.txt", "`X"}, 1, "is not a PNG file"},
+      {{"export", "steps.txt", "x.png"}, 1, "too short for a picture"},
+      {{"export", "`SHOT"}, 2, "usage: daubster export PICTURE-FILE OUT.png"},
+      {{"import", "a", "b", "c"}, 2, "usage: daubster import IN.png PICTURE-FILE"},
+  };
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.args[0] + " " + line.args[1]);
+    const RunResult result = run(line.args);
+    ASSERT_TRUE(result.status.has_value());
+    EXPECT_EQ(result.status->code, line.status) << result.err;
+    EXPECT_EQ(result.out, "");
+    if (*line.says == 0) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_EQ(result.err.find("daubster: "), 0u) << result.err;
+      EXPECT_NE(result.err.find(line.says), std::string::npos) << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+  }
+  EXPECT_EQ(test_support::read_whole_file(folder_.path() / "`SHOT"),
+            test_support::read_whole_file(folder_.path() / "`AGAIN"))
+      << "export then import gives the picture back";
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "`X"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "x.png"));
 }
 
 }  // namespace

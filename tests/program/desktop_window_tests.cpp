@@ -2,9 +2,11 @@
 // and key events, its window read back pixel by pixel. Skipped only when no X server can be
 // started here.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -44,7 +46,7 @@ class DesktopWindow : public ::testing::Test {
   }
 
   // Starts daubster on the display and waits for its window and its first picture.
-  void start_daubster(std::vector<std::string> options) {
+  void start_daubster(std::vector<std::string> options, bool wait_for_panel = true) {
     Child::Setup setup;
     setup.argv = {bin_};
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
@@ -65,6 +67,7 @@ class DesktopWindow : public ::testing::Test {
     ASSERT_FALSE(found.empty()) << "no window titled Daubster appeared; stderr: "
                                 << test_support::read_whole_file(setup.stderr_file);
     window_ = found.substr(0, found.find('\n'));
+    if (!wait_for_panel) return;
     // The main panel is up once Draw, the first tool, is marked.
     ASSERT_TRUE(wait_for_shot([](const WindowShot& shot) {
       return shot.cell_pixels(0, 3, LABEL_RGB) > 0 && shot.cell_pixels(7, 3, LABEL_RGB) > 0;
@@ -428,6 +431,120 @@ TEST_F(DesktopWindow, ACapturedMouseIsLetGoWheneverThePersonMightWantItBack) {
   EXPECT_TRUE(grabbed_is(false)) << "Amplify on again returns to direct tracking";
 
   expect_clean_stop();
+}
+
+TEST_F(DesktopWindow, KioskIgnoresCloseAltF4AndF11AndEndsOnlyThroughQuitAndExit) {
+  // With no window manager on the virtual display a full-screen window keeps its size while
+  // SDL draws for the whole display, so the picture is not where a shot's geometry puts it:
+  // this test looks only at whether the window changes and when the run ends.
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--kiosk"}, false));
+  const unsigned long main_window = std::stoul(window_);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return std::count(s.rgb.begin(), s.rgb.end(), LABEL_RGB) > 0;
+  })) << "the kiosk window never showed the program";
+  const std::vector<std::string> states =
+      test_support::window_states(display_->name(), main_window);
+  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end())
+      << "the kiosk window should ask to stay on top";
+
+  ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
+  tool_output({"xdotool", "mousemove", "--window", window_, "300", "300"});
+  tool_output({"xdotool", "key", "alt+F4"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(test_support::find_other_window(display_->name(), "Daubster", main_window))
+      << "closing a kiosk window asked a question";
+  EXPECT_TRUE(daubster_->running()) << "the close request or Alt+F4 ended the run";
+
+  // F11 would draw the picture at another place (windowed, it is centred in the window).
+  const auto before = shot();
+  tool_output({"xdotool", "key", "F11"});
+  std::this_thread::sleep_for(500ms);
+  const auto after = shot();
+  ASSERT_TRUE(before && after);
+  EXPECT_TRUE(before->rgb == after->rgb) << "F11 changed the kiosk window";
+
+  // The program itself still takes keys, and Quit then Exit ends the run.
+  tool_output({"xdotool", "key", "q"});
+  tool_output({"xdotool", "key", "e"});
+  const auto status = daubster_->wait_for_exit(3s);
+  ASSERT_TRUE(status.has_value()) << "Quit and Exit should end the run";
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
+}
+
+// The screen of a snapshot as 0xRRGGBB, top row first; empty when it cannot be read.
+std::vector<uint32_t> snapshot_rgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
+  std::vector<uint32_t> rgb;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+  return rgb;
+}
+
+TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2", "--record", "session.txt"}));
+  // Lines, a colour from the bar, a fill and a freehand stroke: each move waits a little, as
+  // a hand does, so the program sees every place the pointer passes.
+  auto drag = [&](std::vector<std::pair<int, int>> points) {
+    move_to(points[0].first, points[0].second);
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "mousedown", "1"});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      std::this_thread::sleep_for(50ms);
+      move_to(points[i].first, points[i].second);
+    }
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "mouseup", "1"});
+    std::this_thread::sleep_for(50ms);
+  };
+  auto click = [&](int x, int y) {
+    move_to(x, y);
+    std::this_thread::sleep_for(50ms);
+    tool_output({"xdotool", "click", "1"});
+    std::this_thread::sleep_for(100ms);
+  };
+  click(30, 25);  // Line
+  drag({{40, 200}, {90, 170}, {200, 120}});
+  click(297, 107);  // base colour 12
+  drag({{60, 80}, {150, 150}, {250, 230}});
+  drag({{20, 60}, {270, 240}});
+  click(90, 15);  // Fill
+  click(30, 230);
+  click(30, 35);  // Draw
+  drag({{100, 60}, {110, 70}, {125, 72}, {140, 90}});
+  tool_output({"xdotool", "key", "r"});  // Rubber, by its first letter
+  move_to(200, 100);
+  std::this_thread::sleep_for(300ms);
+  const auto desktop = shot();
+  ASSERT_TRUE(desktop.has_value());
+  expect_clean_stop();
+
+  std::string script = test_support::read_whole_file(folder_.path() / "session.txt");
+  ASSERT_NE(script.find("down left"), std::string::npos) << script;
+  ASSERT_NE(script.find("type r"), std::string::npos) << script;
+  std::ofstream(folder_.path() / "session.txt", std::ios::app) << "snapshot final.png\n";
+  const test_support::RunResult replay = test_support::run_to_end(
+      {bin_, "--headless", "--script", "session.txt"}, {{"DISPLAY", ""}}, folder_.path());
+  ASSERT_TRUE(replay.status.has_value());
+  ASSERT_EQ(replay.status->code, 0) << replay.err;
+  const std::vector<uint32_t> replayed = snapshot_rgb((folder_.path() / "final.png").string());
+  ASSERT_EQ(replayed.size(), 320u * 250u);
+  int differ = 0, painted = 0;
+  for (int y = 0; y < 250; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint32_t shown = desktop->screen_pixel(x, y);
+      const uint32_t again = replayed[static_cast<std::size_t>(249 - y) * 320 + x];
+      differ += shown != again;
+      painted += x < 288 && y >= 42 && shown != 0x000000;
+    }
+  }
+  EXPECT_GT(painted, 2000) << "the session should have painted the canvas";
+  EXPECT_EQ(differ, 0) << "pixels differ between the desktop session and its replay";
 }
 
 }  // namespace

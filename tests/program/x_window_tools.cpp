@@ -1,6 +1,7 @@
 #include "x_window_tools.h"
 
 #ifdef DAUBSTER_HAVE_SDL
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -102,6 +103,30 @@ bool focus_root(const std::string& display) {
   XSetInputFocus(d.get(), DefaultRootWindow(d.get()), RevertToNone, CurrentTime);
   XSync(d.get(), False);
   return true;
+}
+
+std::vector<std::string> window_states(const std::string& display, unsigned long window) {
+  std::vector<std::string> states;
+  DisplayHandle d = open(display);
+  if (!d) return states;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_WM_STATE", False), 0, 64,
+                         False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) {
+      char* name = XGetAtomName(d.get(), atoms[i]);
+      if (name != nullptr) {
+        states.emplace_back(name);
+        XFree(name);
+      }
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return states;
 }
 
 }  // namespace test_support

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -21,5 +22,8 @@ std::optional<bool> pointer_grabbed_elsewhere(const std::string& display);
 // Gives the keyboard focus to the root window, as switching to another program would take it
 // from the window that had it.
 bool focus_root(const std::string& display);
+
+// The names of the states in the window's _NET_WM_STATE (what it asks a window manager for).
+std::vector<std::string> window_states(const std::string& display, unsigned long window);
 
 }  // namespace test_support

@@ -1,0 +1,53 @@
+// A session written down as it happens: a Host that passes everything through to another
+// (the desktop window) and writes what input reached the machine, and when, as a headless
+// script. `daubster --headless --script FILE` then plays the session again, for bug reports
+// and demonstrations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "machine/host.h"
+
+namespace headless {
+
+class SessionRecorder : public machine::Host {
+ public:
+  // Throws std::runtime_error naming the file when it cannot be written.
+  SessionRecorder(machine::Host& inner, const std::filesystem::path& file);
+  ~SessionRecorder() override;  // writes the session's last wait and closes the file
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  uint64_t now_us() override { return inner_.now_us(); }
+  bool pump(machine::HostInput& input) override;
+  void wait_until(uint64_t deadline_us) override { inner_.wait_until(deadline_us); }
+  void present(const machine::Frame& frame) override { inner_.present(frame); }
+  bool wants_argb() const override { return inner_.wants_argb(); }
+  void set_pointer_captured(bool captured) override;
+  void bell() override { inner_.bell(); }
+  void attach_screen(const machine::Graphics& screen) override { inner_.attach_screen(screen); }
+  void detach_screen(const machine::Graphics& screen) override { inner_.detach_screen(screen); }
+  machine::PrinterSink& printer() override { return inner_.printer(); }
+
+ private:
+  void write_input(const machine::HostInput& before, const machine::HostInput& after);
+  void step(const std::string& line);
+  void move_to(int x, int y);
+  void catch_up(uint64_t time_us);
+
+  machine::Host& inner_;
+  std::FILE* file_ = nullptr;
+  uint64_t last_time_us_ = 0;
+  uint64_t replay_time_us_ = 0;  // when the replay will reach the next step written
+  int16_t pointer_x_ = 0;        // where the replay's pointer is
+  int16_t pointer_y_ = 0;
+  uint8_t buttons_ = 0;  // as the replay holds them
+  std::array<uint8_t, machine::KEY_STATE_BYTES> key_state_{};
+  bool captured_ = false;
+};
+
+}  // namespace headless

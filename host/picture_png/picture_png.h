@@ -1,0 +1,73 @@
+// Pictures as PNG, both ways, for the people around the child: a picture file turned into a
+// PNG anyone can open or print, and any PNG turned into a picture file the Picture Store
+// fetches. The picture file's pixels are read and written by the machine's own image service
+// (a screen restored from the file, a screen saved into one), never decoded a second time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace picture_png {
+
+inline constexpr int CANVAS_WIDTH = 288;
+inline constexpr int CANVAS_HEIGHT = 208;
+inline constexpr int CANVAS_BOTTOM = 42;  // the canvas's lowest screen line
+inline constexpr std::size_t PICTURE_BYTES = 29'968;
+
+// What import takes: no side longer than this, and no more pixels in all. A photo from any
+// camera of today fits; a file claiming more is refused before anything is read.
+inline constexpr uint32_t MAX_PNG_SIDE = 20'000;
+inline constexpr uint64_t MAX_PNG_PIXELS = 64'000'000;
+// Interlaced PNGs are read whole rather than row by row, so they are held to a smaller size.
+inline constexpr uint64_t MAX_INTERLACED_PIXELS = 16'000'000;
+
+// The canvas as palette indices 0..15, top row first, CANVAS_WIDTH a row.
+using CanvasPixels = std::vector<uint8_t>;
+
+// One line saying what went wrong (no program-name prefix), or nothing when all went well.
+using Problem = std::optional<std::string>;
+
+// 0xRRGGBB for each palette index: what each index shows.
+using Colours = std::array<uint32_t, 16>;
+
+// The standard colours: index i shows hardware colour i.
+Colours standard_colours();
+
+// The pixels of a picture file's bytes (at least PICTURE_BYTES; a longer file is read only as
+// far as that, and its header is not looked at, as Fetch does). A shorter one is refused.
+Problem picture_pixels(std::span<const std::byte> picture, CanvasPixels& pixels);
+
+// The picture file's bytes for canvas pixels, as Keep writes them.
+std::vector<std::byte> picture_bytes(const CanvasPixels& pixels);
+
+// The nearest of the standard colours to an RGB colour, by the distance below.
+uint8_t nearest_colour(uint8_t r, uint8_t g, uint8_t b);
+
+// Reads any PNG, fits it into the canvas keeping its proportions (averaging the pixels each
+// canvas pixel covers, or repeating pixels when it is smaller), centres it on colour 0 and
+// maps each pixel to its nearest colour. Transparent parts are laid over colour 0, so an
+// Overlay of the picture leaves the canvas showing there.
+Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels);
+
+// Writes canvas pixels as a 16-colour indexed PNG in the given colours, through a temporary
+// file in the same folder, so the file is there whole or not at all. With replace false an
+// existing file is refused and left alone.
+Problem write_canvas_png(const std::filesystem::path& path, const CanvasPixels& pixels,
+                         const Colours& colours, bool replace);
+
+// Writes bytes to a file the same way.
+Problem write_file_whole(const std::filesystem::path& path, std::span<const std::byte> bytes,
+                         bool replace);
+
+// The two commands: a picture file to a PNG in the standard colours, and a PNG to a picture
+// file. Neither replaces an existing output.
+Problem export_picture(const std::filesystem::path& picture, const std::filesystem::path& png);
+Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture);
+
+}  // namespace picture_png
