@@ -23,7 +23,7 @@ const Daubster = (() => {
   let lockFailed = false;  // the browser refused the lock: clicks go on as clicks
   let restX = 0;  // motion not yet a whole screen pixel, while captured
   let restY = 0;
-  const stats = {firstFrameMs: null, frames: 0};
+  const stats = {firstFrameMs: null, frames: 0, saves: 0};
 
   function sleep(ms) {
     return new Promise((resolve) => {
@@ -219,12 +219,52 @@ const Daubster = (() => {
   window.addEventListener('resize', fit);
   fit();
 
-  function start() {
-    running = true;
-    Module.callMain([]);
+  // Drive C: is /store, kept in the browser's storage. Each save copies what changed; a save
+  // asked for while one is under way follows it.
+  const STORE = '/store';
+  let saving = false;
+  let saveAgain = false;
+  let storage = true;
+  function saveDisk() {
+    if (!storage) return;
+    if (saving) {
+      saveAgain = true;
+      return;
+    }
+    saving = true;
+    stats.saves += 1;
+    FS.syncfs(false, (error) => {
+      saving = false;
+      if (error) notice('Pictures could not be saved in this browser\'s storage.');
+      if (saveAgain) {
+        saveAgain = false;
+        saveDisk();
+      }
+    });
   }
 
-  return {showFrame, sleep, setCaptured, bell, finished, start, stats};
+  function notice(text) {
+    console.error(`daubster: ${text}`);
+    message.textContent = text;
+    message.hidden = false;
+    setTimeout(() => { if (!ended) message.hidden = true; }, 6000);
+  }
+
+  function start() {
+    FS.mkdir(STORE);
+    FS.mount(IDBFS, {}, STORE);
+    FS.syncfs(true, (error) => {
+      if (error) {
+        // The program still runs; its pictures last only while the page is open.
+        storage = false;
+        notice('This browser keeps no storage for the page: pictures last only until it closes.');
+      }
+      running = true;
+      Module.callMain([]);
+    });
+  }
+
+  return {showFrame, sleep, setCaptured, bell, finished, saveDisk, start, stats};
 })();
 
 var Module = {

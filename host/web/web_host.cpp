@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machine/firmware_functions.h"
+
 namespace web {
 namespace {
 
@@ -18,6 +20,7 @@ EM_JS(void, page_show_frame, (const uint32_t* rgba, uint32_t screen_rgb),
       { Daubster.showFrame(HEAPU8.subarray(rgba, rgba + 320 * 250 * 4), screen_rgb); });
 EM_JS(void, page_set_pointer_captured, (int captured), { Daubster.setCaptured(captured != 0); });
 EM_JS(void, page_bell, (), { Daubster.bell(); });
+EM_JS(void, page_save_disk, (), { Daubster.saveDisk(); });
 // Resolves after the time or as soon as an event arrives, whichever is first.
 EM_ASYNC_JS(void, page_sleep, (double ms), { await Daubster.sleep(ms); });
 
@@ -71,6 +74,15 @@ bool WebHost::pump(machine::HostInput& input) {
   held_.apply(input.key_state);
   input.console_keys.insert(input.console_keys.end(), console_keys_.begin(), console_keys_.end());
   console_keys_.clear();
+  if (counts_ != nullptr) {
+    using namespace machine::dos_functions;
+    const uint64_t changes =
+        counts_->dos(CLOSE_FILE) + counts_->dos(DELETE_FILE) + counts_->dos(REPLACE_FILE);
+    if (changes != disk_changes_seen_) {
+      disk_changes_seen_ = changes;
+      page_save_disk();
+    }
+  }
   // A page has no end of its own: the tab closing ends everything at once.
   return true;
 }

@@ -15,6 +15,7 @@
 
 #include "host/web/web_keys.h"
 #include "machine/host.h"
+#include "machine/machine.h"
 
 namespace web {
 
@@ -65,6 +66,11 @@ class WebHost : public machine::Host {
   void focus_lost();  // keys held while the page lost focus are let go
   void woken();       // an event came: be quick again
 
+  // The machine's call counts, to see when the program has finished writing to the disk:
+  // the page saves drive C:'s folder to the browser's storage after each file closed, deleted
+  // or replaced.
+  void attach(const machine::CallCounts& counts) { counts_ = &counts; }
+
   // The one host of the page, for the page's calls.
   static WebHost* current() { return current_; }
 
@@ -89,6 +95,8 @@ class WebHost : public machine::Host {
   HeldKeys held_;
   std::deque<uint8_t> console_keys_;
   std::vector<uint32_t> rgba_;
+  const machine::CallCounts* counts_ = nullptr;
+  uint64_t disk_changes_seen_ = 0;
   CollectingPrinterSink printer_;
 };
 

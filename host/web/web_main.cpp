@@ -1,5 +1,6 @@
 // The page's program: binds the program to a machine on the web host and runs it. The page
-// calls main once its disk is ready; the run ends only when the child chooses to exit.
+// calls main once its disk folder is loaded from the browser's storage; the run ends only when the
+// child chooses to exit.
 #include <emscripten.h>
 
 #include "core/main_loop.h"
@@ -18,6 +19,9 @@ int main() {
   // Kept for the page's whole life: its calls reach the host between waits.
   static web::WebHost host;
   static machine::Machine machine(host);
+  // Drive C: is the folder the page keeps in the browser's storage (see page.js).
+  machine.disk().mount('C', "/store");
+  host.attach(machine.counts());
   core::reset_program_state();
   platform::bind_machine(machine);
   int status = 0;

@@ -180,3 +180,44 @@ test('closing the tab asks first, and staying keeps the picture', async () => {
     await context.close();
   }
 });
+
+test('a picture kept survives a reload and is fetched back', async () => {
+  const {context, page, errors} = await openPage(session);
+  const STORE_BUTTON = [156, 15];
+  const KEEP_BUTTON = [32, 35];
+  const FETCH_BUTTON = [36, 25];
+  try {
+    await clickAt(page, ...LINE_BUTTON);
+    await dragMouse(page, [40, 180], [240, 180]);
+    await dragMouse(page, [100, 80], [100, 230]);
+    await moveTo(page, 200, 100);
+    const drawn = (p) => paintedInRow(p, 180, 40, 240) === 201 && at(p, 100, 80) !== BLACK;
+    const kept = await untilScreen(page, drawn, 'the two lines');
+    await clickAt(page, ...STORE_BUTTON);
+    await clickAt(page, ...KEEP_BUTTON);
+    await page.keyboard.type('cross');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Daubster.stats.saves > 0, null, {timeout: 5000});
+    await page.waitForTimeout(500);  // the save is under way in the browser's storage
+
+    // Reloading asks first; here the answer is to go on.
+    page.on('dialog', (dialog) => dialog.accept());
+    await page.reload();
+    await page.waitForFunction(() => Daubster.stats.firstFrameMs !== null);
+    await page.waitForTimeout(300);
+    assert.equal(paintedIn(await screenPixels(page), 0, 60, 280, 240), 0, 'a fresh canvas');
+
+    await clickAt(page, ...STORE_BUTTON);
+    await clickAt(page, ...FETCH_BUTTON);
+    await page.keyboard.type('cross');
+    await page.keyboard.press('Enter');
+    await moveTo(page, 200, 100);
+    const fetched = await untilScreen(page, drawn, 'the kept picture fetched back');
+    // Pixel for pixel where the lines are.
+    for (const y of [80, 130, 180, 230])
+      for (let x = 30; x <= 250; x += 5) assert.equal(at(fetched, x, y), at(kept, x, y), `${x},${y}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
