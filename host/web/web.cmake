@@ -6,9 +6,7 @@ endif()
 
 # One help text joins two literals on purpose (an escape followed by a letter); clang asks
 # for parentheses there, GCC does not.
-foreach(target daubster_machine daubster_platform daubster_program)
-  target_compile_options(${target} PRIVATE -Wno-string-concatenation)
-endforeach()
+target_compile_options(daubster_warnings INTERFACE -Wno-string-concatenation)
 
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
