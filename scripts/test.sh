@@ -26,6 +26,9 @@ suppressions="$PWD/tests/lsan_third_party.supp"
   LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
   ctest --output-on-failure -j "$jobs")
 
+# The web page: built with Emscripten and tested in headless Chromium.
+scripts/test-web.sh
+
 # The optimised build must compile with everything in it, tests included: -O3 brings
 # warnings of its own. Its own folder, so the benchmark command's test-free release stays.
 cmake -S . -B build-release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=ON \

@@ -1,0 +1,40 @@
+# The page: the machine and the program compiled to WebAssembly on the web host, with the
+# page's own HTML, script and style beside them in <build>/page/.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "DAUBSTER_WEB needs the Emscripten toolchain: configure with emcmake cmake")
+endif()
+
+# One help text joins two literals on purpose (an escape followed by a letter); clang asks
+# for parentheses there, GCC does not.
+target_compile_options(daubster_warnings INTERFACE -Wno-string-concatenation)
+
+set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
+set(page_dir ${CMAKE_BINARY_DIR}/page)
+add_executable(daubster_web ${web_dir}/web_main.cpp ${web_dir}/web_host.cpp
+  ${web_dir}/web_keys.cpp)
+target_link_libraries(daubster_web PRIVATE daubster_program)
+daubster_warn(daubster_web)
+# Only main catches the machine's halt; code between it and the throw keeps no resources, so
+# the rest is built without unwinding tables, which keeps calls direct and the code small.
+set_source_files_properties(${web_dir}/web_main.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
+set(web_exports _main _web_woken _web_pointer_at _web_pointer_motion _web_button _web_key_down
+  _web_key_up _web_focus_lost)
+string(REPLACE ";" "," web_exports "${web_exports}")
+target_link_options(daubster_web PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  # The saved wasm stack of the program's deepest loops, with room to spare.
+  -sASYNCIFY_STACK_SIZE=262144
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=${web_exports}
+  -sEXPORTED_RUNTIME_METHODS=ccall,callMain,FS,IDBFS
+  -lidbfs.js)
+set_target_properties(daubster_web PROPERTIES OUTPUT_NAME daubster RUNTIME_OUTPUT_DIRECTORY
+  ${page_dir})
+
+set(page_files index.html page.js page.css)
+foreach(file ${page_files})
+  configure_file(${web_dir}/${file} ${page_dir}/${file} COPYONLY)
+endforeach()
