@@ -144,6 +144,7 @@ int run_window(const app::Options& options) {
   window.fullscreen = options.fullscreen;
   window.gpu = options.gpu;
   window.kiosk = options.kiosk;
+  window.png_copies = !options.no_png_copies;
   const char* report = std::getenv("DAUBSTER_REPORT_FIRST_FRAME");
   window.report_first_frame = report != nullptr && std::string_view(report) == "1";
   std::unique_ptr<desktop::SdlHost> host;

@@ -109,6 +109,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       options.no_printer = true;
     } else if (arg == "--record") {
       options.record_file = std::string(value);
+    } else if (arg == "--no-png-copies") {
+      options.no_png_copies = true;
     } else if (arg == "--kiosk") {
       options.kiosk = true;
     } else if (arg == "--fullscreen") {
@@ -166,6 +168,8 @@ std::string usage_text() {
          "  --kiosk               for classrooms: full screen and on top; closing the\n"
          "                        window, Alt+F4 and F11 do nothing, so only Quit and\n"
          "                        Exit end the run\n"
+         "  --no-png-copies       keep no PNG copy beside each picture kept (by default\n"
+         "                        the window leaves NAME.png in the colours on show)\n"
          "  --record FILE         write the session as a script that --headless replays\n"
          "  --headless --script FILE\n"
          "                        no window: run on the steps of FILE and exit when it ends\n"

@@ -28,6 +28,7 @@ struct Options {
   bool no_printer = false;
   bool kiosk = false;                      // full screen, and only Quit and Exit end the run
   std::optional<std::string> record_file;  // the desktop session written as a script
+  bool no_png_copies = false;              // the window leaves no PNG beside each picture kept
   bool headless = false;
   std::optional<std::string> script_file;
   bool help = false;

@@ -23,6 +23,7 @@
 #include <limits>
 
 #include "machine/firmware_functions.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 
 namespace machine {
@@ -715,6 +716,7 @@ void DosDisk::replace_file(DosRegisters& regs, FarMemory& memory) {
   }
   if (std::rename(source->host.c_str(), target.c_str()) != 0) return fail(regs, ACCESS_DENIED);
   sync_folder(*to_folder);
+  if (host_ != nullptr) host_->file_replaced(target, to->name);
 }
 
 fs::path default_store_folder() {

@@ -20,6 +20,7 @@
 namespace machine {
 
 struct DosRegisters;
+class Host;
 
 inline constexpr uint8_t DRIVE_COUNT = 26;
 inline constexpr std::size_t FIND_DATA_BYTES = 43;
@@ -59,6 +60,10 @@ class DosDisk {
   bool mount(char letter, const std::filesystem::path& folder);
   bool mounted(uint8_t drive) const { return drive < DRIVE_COUNT && drives_[drive].has_value(); }
   uint8_t current_drive() const { return current_; }  // 0 = A
+
+  // The host told of each file the one-step replace puts in place (Host::file_replaced);
+  // none at first.
+  void report_replacements_to(Host* host) { host_ = host; }
 
   // Serves one disk function (AH); false if it is not a disk function.
   bool call(uint8_t function, DosRegisters& regs, FarMemory& memory);
@@ -138,6 +143,7 @@ class DosDisk {
   FarAddress find_area_{};
   std::vector<Search> searches_;
   uint16_t next_search_id_ = 1;
+  Host* host_ = nullptr;
   std::optional<uint64_t> write_budget_;
   std::optional<uint64_t> stop_after_;
   uint64_t bytes_written_ = 0;

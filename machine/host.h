@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace machine {
 
@@ -120,6 +122,14 @@ class Host {
   // that writes pictures of it on request (a script's snapshot) reads it there.
   virtual void attach_screen(const Graphics& screen) { (void)screen; }
   virtual void detach_screen(const Graphics& screen) { (void)screen; }
+
+  // The disk's one-step replace has just put a file in place under a DOS name: host_path is
+  // the host file that now holds it. A host that keeps something beside such files (a copy
+  // in a format of its own) does it here; what it does never changes the disk's answer.
+  virtual void file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) {
+    (void)host_path;
+    (void)dos_name;
+  }
 
   virtual PrinterSink& printer() = 0;
 };

@@ -5,7 +5,8 @@
 // and hands its parameter block to the subsystem's service (one file each). The keyboard
 // state table lives in the machine and is mapped into far memory once, so the program can
 // read its bytes through the far address the keyboard service gives out; those reads are
-// counted with the program's other input reads. The host is given the screen to read.
+// counted with the program's other input reads. The host is given the screen to read, and
+// is told of the files the disk's one-step replace puts in place.
 #include "machine/machine.h"
 
 namespace machine {
@@ -17,6 +18,7 @@ Machine::Machine(Host& host)
   key_state_address_ = memory_.map_read_only(std::as_bytes(std::span(key_state_)),
                                              &input_read_count(InputRead::KeyState));
   host_.attach_screen(graphics_);
+  disk_.report_replacements_to(&host_);
 }
 
 Machine::~Machine() {

@@ -31,6 +31,9 @@ class SessionRecorder : public machine::Host {
   void bell() override { inner_.bell(); }
   void attach_screen(const machine::Graphics& screen) override { inner_.attach_screen(screen); }
   void detach_screen(const machine::Graphics& screen) override { inner_.detach_screen(screen); }
+  void file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) override {
+    inner_.file_replaced(host_path, dos_name);
+  }
   machine::PrinterSink& printer() override { return inner_.printer(); }
 
  private:

@@ -65,7 +65,9 @@ std::vector<std::byte> picture_bytes(const CanvasPixels& pixels) {
   return picture;
 }
 
-Problem export_picture(const std::filesystem::path& picture, const std::filesystem::path& png) {
+namespace {
+
+Problem read_picture_file(const std::filesystem::path& picture, CanvasPixels& pixels) {
   std::ifstream file(picture, std::ios::binary);
   if (!file) return "cannot read " + quoted(picture);
   std::vector<std::byte> bytes;
@@ -75,9 +77,34 @@ Problem export_picture(const std::filesystem::path& picture, const std::filesyst
   if (file.bad()) return "cannot read " + quoted(picture);
   const auto got = static_cast<std::size_t>(file.gcount());
   for (std::size_t i = 0; i < got; ++i) bytes.push_back(static_cast<std::byte>(buffer[i]));
-  CanvasPixels pixels;
   if (Problem problem = picture_pixels(bytes, pixels)) return quoted(picture) + " " + *problem;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Problem export_picture(const std::filesystem::path& picture, const std::filesystem::path& png) {
+  CanvasPixels pixels;
+  if (Problem problem = read_picture_file(picture, pixels)) return problem;
   return write_canvas_png(png, pixels, standard_colours(), false);
+}
+
+std::optional<std::string> png_copy_name(std::string_view dos_name) {
+  if (dos_name.size() < 2 || dos_name.front() != '`') return std::nullopt;
+  std::string name;
+  for (const char c : dos_name.substr(1))
+    if (c != '.') name += c;
+  if (name.empty()) return std::nullopt;
+  return name + ".png";
+}
+
+Problem write_png_copy(const std::filesystem::path& picture_file, std::string_view dos_name,
+                       const Colours& colours) {
+  const std::optional<std::string> name = png_copy_name(dos_name);
+  if (!name) return std::nullopt;
+  CanvasPixels pixels;
+  if (Problem problem = read_picture_file(picture_file, pixels)) return problem;
+  return write_canvas_png(picture_file.parent_path() / *name, pixels, colours, true);
 }
 
 Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture) {

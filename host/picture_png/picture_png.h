@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace picture_png {
@@ -64,6 +65,16 @@ Problem write_canvas_png(const std::filesystem::path& path, const CanvasPixels& 
 // Writes bytes to a file the same way.
 Problem write_file_whole(const std::filesystem::path& path, std::span<const std::byte> bytes,
                          bool replace);
+
+// The PNG copy kept beside a picture file: the picture's name as the child typed it, which is
+// the file's DOS name without its grave accent and full stop, then ".png" ("`ABCDEFG.HIJ" is
+// "ABCDEFGHIJ.png"). Nothing for a file that is no picture.
+std::optional<std::string> png_copy_name(std::string_view dos_name);
+
+// Reads the picture file and writes its pixels beside it under png_copy_name, in the given
+// colours, replacing an older copy.
+Problem write_png_copy(const std::filesystem::path& picture_file, std::string_view dos_name,
+                       const Colours& colours);
 
 // The two commands: a picture file to a PNG in the standard colours, and a PNG to a picture
 // file. Neither replaces an existing output.

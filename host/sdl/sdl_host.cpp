@@ -198,11 +198,6 @@ void SdlHost::capture(bool on) {
   SDL_ShowCursor(capture_wanted_ && !captured_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlHost::bell() {
-  flash_until_us_ = std::max<uint64_t>(now_us() + BELL_FLASH_US, 1);
-  render();
-}
-
 void SdlHost::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -295,18 +290,14 @@ void SdlHost::draw_picture() {
 
 void SdlHost::render() {
   draw_picture();
-  if (flash_until_us_ != 0) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 112);
-    SDL_RenderFillRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  }
+  if (flash_until_us_ != 0) draw_bell_flash();
   SDL_RenderPresent(renderer_);
 }
 
 uint32_t SdlHost::window_pixel(int x, int y) {
   // Drawn again first: what was presented may be gone from the back buffer.
   draw_picture();
+  if (flash_until_us_ != 0) draw_bell_flash();
   // Read in window pixels: without a logical size the rectangle is the whole window's.
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
   const SDL_Rect at{x, y, 1, 1};

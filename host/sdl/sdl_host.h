@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "host/printer/printer.h"
@@ -33,9 +35,11 @@ struct WindowOptions {
   // Alt+F4 and F11 do nothing, so only the program's own Quit and Exit end the run (and the
   // signals an administrator sends).
   bool kiosk = false;
+  // After every Keep a PNG copy of the picture, in the colours on show, beside its file.
+  bool png_copies = true;
 };
 
-// How long the bell flashes the window.
+// How long the bell flashes the picture's surround.
 inline constexpr uint64_t BELL_FLASH_US = 100'000;
 
 // How often pump asks the window system for new events at most.
@@ -59,9 +63,17 @@ class SdlHost : public machine::Host {
   void wait_until(uint64_t deadline_us) override;
   void present(const machine::Frame& frame) override;
   void set_pointer_captured(bool captured) override;
-  // A visual bell: the whole window is washed light for BELL_FLASH_US.
+  // The bell seen: the surround of the picture flashes light for BELL_FLASH_US, and the window
+  // system's own bell sounds where it has one (bell.cpp).
   void bell() override;
+  bool bell_flashing() const { return flash_until_us_ != 0; }
   machine::PrinterSink& printer() override { return printer_; }
+  void attach_screen(const machine::Graphics& screen) override { screen_ = &screen; }
+  void detach_screen(const machine::Graphics& screen) override {
+    if (screen_ == &screen) screen_ = nullptr;
+  }
+  // A picture file put in place by Keep: its PNG copy beside it (png_copies.cpp).
+  void file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) override;
   // The printer behind the port, set up by the executable from its options.
   printer::Printer& host_printer() { return printer_; }
   // What the window shows, for tests: the pixel at window coordinates (x, y) from the top
@@ -75,6 +87,8 @@ class SdlHost : public machine::Host {
   void press(uint8_t button, bool down);
   void draw_picture();  // the letterbox and the frame, not yet presented
   void render();
+  void draw_bell_flash();  // over the drawn picture, while the bell flashes
+  void ring_system_bell();
   void end_flash_if_due();
   void toggle_fullscreen();
   bool ask_to_exit();
@@ -110,6 +124,7 @@ class SdlHost : public machine::Host {
   std::deque<uint8_t> console_keys_;
 
   printer::Printer printer_;
+  const machine::Graphics* screen_ = nullptr;  // the machine's, while it is there
 };
 
 }  // namespace desktop

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/picture_png/picture_png.h"
@@ -357,6 +359,49 @@ TEST(PicturePng, ACopyInShownColoursReplacesTheOldOneAndShowsEachIndexAsItsColou
   EXPECT_EQ(shown.palette[2].red, 0x12);
   EXPECT_EQ(shown.palette[2].green, 0x34);
   EXPECT_EQ(shown.palette[2].blue, 0x56);
+}
+
+TEST(PicturePng, ThePngCopyIsNamedFromThePictureName) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"`ABCDEFG.HIJ", "ABCDEFGHIJ.png"},
+      {"`SUNFLOW.ERS", "SUNFLOWERS.png"},
+      {"`DOODLES", "DOODLES.png"},
+      {"`A", "A.png"},
+      {"KEEPING.$$$", std::nullopt},  // Keep's own file
+      {"CAT.PNG", std::nullopt},
+      {"`", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [dos_name, want] : cases)
+    EXPECT_EQ(picture_png::png_copy_name(dos_name), want) << dos_name;
+}
+
+TEST(PicturePng, ThePngCopyOfAPictureFileSitsBesideItInTheColoursGiven) {
+  TempFolder folder;
+  CanvasPixels pixels(static_cast<std::size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT);
+  uint32_t seed = 11;
+  for (uint8_t& p : pixels) p = static_cast<uint8_t>(lcg(seed) & 0x0F);
+  const fs::path file = folder.path() / "`SUNFLOW.ERS";
+  put_bytes(file, picture_png::picture_bytes(pixels));
+  picture_png::Colours colours = picture_png::standard_colours();
+  colours[3] = 0xFF5555;
+  ASSERT_EQ(picture_png::write_png_copy(file, "`SUNFLOW.ERS", colours), std::nullopt);
+  const test_png::Indexed shown = test_png::read_indexed(folder.path() / "SUNFLOWERS.png");
+  ASSERT_TRUE(shown.ok);
+  EXPECT_EQ(shown.pixels, pixels);
+  ASSERT_EQ(shown.palette.size(), 16u);
+  EXPECT_EQ(shown.palette[3].red, 0xFF);
+  EXPECT_EQ(shown.palette[3].green, 0x55);
+  EXPECT_EQ(shown.palette[3].blue, 0x55);
+
+  // A short file is no picture: one line, and no copy.
+  put_bytes(folder.path() / "`SHORT", std::vector<std::byte>(100));
+  const picture_png::Problem problem =
+      picture_png::write_png_copy(folder.path() / "`SHORT", "`SHORT", colours);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->find('\n'), std::string::npos) << *problem;
+  EXPECT_EQ(names_in(folder.path()),
+            (std::vector<std::string>{"SUNFLOWERS.png", "`SHORT", "`SUNFLOW.ERS"}));
 }
 
 }  // namespace

@@ -428,15 +428,28 @@ TEST_F(DosDiskTest, HandlesFailAsDosFails) {
 }
 
 TEST_F(DosDiskTest, ReplaceTakesThePlaceOfTheOldFileInOneStep) {
+  using Replaced = std::vector<std::pair<fs::path, std::string>>;
   ASSERT_TRUE(make_file("`PIC", "old"));
   ASSERT_TRUE(make_file("TEMP.$$$", "new"));
   EXPECT_FALSE(replace("TEMP.$$$", "`PIC").carry);
   EXPECT_EQ(read_host_file(store / "`PIC"), "new");
   EXPECT_EQ(tree(store), (std::set<std::string>{"`PIC"}));
+  EXPECT_EQ(host.replaced, (Replaced{{store / "`PIC", "`PIC"}})) << "the host is told";
   EXPECT_EQ(replace("GONE", "`PIC").ax, machine::dos_errors::FILE_NOT_FOUND);
   ASSERT_TRUE(make_file("T2", "t2"));
   EXPECT_FALSE(replace("T2", "`FRESH").carry) << "a new name is just a rename";
   EXPECT_EQ(read_host_file(store / "`FRESH"), "t2");
+
+  // A file copied in under a lower-case name keeps its host name; the host hears both.
+  fs::create_directory(store / "cat");
+  write_host_file(store / "cat" / "`sunflow.ers", "old");
+  ASSERT_TRUE(make_file("CAT\\T3", "t3"));
+  EXPECT_FALSE(replace("CAT\\T3", "cat\\`sunflow.ers").carry);
+  EXPECT_EQ(read_host_file(store / "cat" / "`sunflow.ers"), "t3");
+  EXPECT_EQ(host.replaced, (Replaced{{store / "`PIC", "`PIC"},
+                                     {store / "`FRESH", "`FRESH"},
+                                     {store / "cat" / "`sunflow.ers", "`SUNFLOW.ERS"}}))
+      << "a failed replace tells nothing";
 }
 
 // --- a full disk, reproduced -------------------------------------------------------------------

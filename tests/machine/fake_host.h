@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/host.h"
@@ -70,6 +73,9 @@ class FakeHost : public machine::Host {
     ++capture_changes;
   }
   void bell() override { ++bells; }
+  void file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) override {
+    replaced.emplace_back(host_path, dos_name);
+  }
   machine::PrinterSink& printer() override { return printer_sink; }
 
   uint64_t now = 0;
@@ -80,6 +86,7 @@ class FakeHost : public machine::Host {
   bool captured = false;
   int capture_changes = 0;
   std::vector<PresentedFrame> frames;
+  std::vector<std::pair<std::filesystem::path, std::string>> replaced;  // host path, DOS name
   TestPrinter printer_sink;
 
  private:

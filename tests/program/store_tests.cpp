@@ -440,6 +440,9 @@ TEST_F(StoreTest, CataloguePagesHold24Names) {
 
 TEST_F(StoreTest, AnEmptyCatalogueSaysSo) {
   put_file("NOTAPIC", "x");
+  // The desktop's PNG copies: one name DOS cannot see, one it can.
+  put_file("SUNFLOWERS.png", "x");
+  put_file("CAT.png", "x");
   run_steps(STORE + CATALOGUE, paint_block);
   EXPECT_TRUE(message_shown({"There are no pictures here."}));
   EXPECT_EQ(store::store_state.listing_shown, 0);

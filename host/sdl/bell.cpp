@@ -1,0 +1,81 @@
+// The bell as the person meets it: the surround of the picture flashes light (dark when the
+// surround is light already), so the picture itself is never covered, and the window system's
+// bell sounds where there is one. SDL has no bell of its own; on X11 the library's own Xlib is
+// asked, looked up when the bell rings, so nothing is linked for it.
+#include <algorithm>
+
+#include "host/sdl/sdl_host.h"
+// Last: it brings in Xlib, whose macros would clash with the project's names.
+#include <SDL_syswm.h>
+
+namespace desktop {
+namespace {
+
+using machine::SCREEN_HEIGHT;
+using machine::SCREEN_WIDTH;
+
+// Below this the surround is too thin to see flash, and a frame inside the window edge
+// flashes instead.
+constexpr int MIN_BAND = 4;
+
+bool light(uint32_t argb) {
+  const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return 299 * r + 587 * g + 114 * b >= 128'000;
+}
+
+}  // namespace
+
+void SdlHost::bell() {
+  flash_until_us_ = std::max<uint64_t>(now_us() + BELL_FLASH_US, 1);
+  render();
+  ring_system_bell();
+}
+
+void SdlHost::draw_bell_flash() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+  // Where the renderer puts the picture: the largest whole scale, centred.
+  const int scale = std::max(1, std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT));
+  const int left = std::max(0, (w - SCREEN_WIDTH * scale) / 2);
+  const int top = std::max(0, (h - SCREEN_HEIGHT * scale) / 2);
+  const int right = std::max(0, w - left - SCREEN_WIDTH * scale);
+  const int bottom = std::max(0, h - top - SCREEN_HEIGHT * scale);
+  const Uint8 level = light(letterbox_argb_) ? 0 : 255;
+
+  // In window pixels: the logical size keeps drawing inside the picture.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+  if (std::max({left, top, right, bottom}) < MIN_BAND) {
+    const int t = std::max(MIN_BAND, scale * 2);
+    const SDL_Rect frame[] = {{0, 0, w, t}, {0, h - t, w, t}, {0, 0, t, h}, {w - t, 0, t, h}};
+    SDL_RenderFillRects(renderer_, frame, 4);
+  } else {
+    const SDL_Rect bands[] = {{0, 0, w, top},
+                              {0, h - bottom, w, bottom},
+                              {0, top, left, h - top - bottom},
+                              {w - right, top, right, h - top - bottom}};
+    SDL_RenderFillRects(renderer_, bands, 4);
+  }
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void SdlHost::ring_system_bell() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (xlib == nullptr) return;
+  using BellFunction = int (*)(Display*, int);
+  using FlushFunction = int (*)(Display*);
+  auto x_bell = reinterpret_cast<BellFunction>(SDL_LoadFunction(xlib, "XBell"));
+  auto x_flush = reinterpret_cast<FlushFunction>(SDL_LoadFunction(xlib, "XFlush"));
+  if (x_bell != nullptr && x_flush != nullptr) {
+    x_bell(info.info.x11.display, 0);
+    x_flush(info.info.x11.display);
+  }
+  SDL_UnloadObject(xlib);
+#endif
+}
+
+}  // namespace desktop
