@@ -69,6 +69,46 @@ TEST_F(SdlHostWindow, TheLetterboxShowsTheScreenColourThroughThePalette) {
   EXPECT_EQ(host_->window_pixel(5, 150), 0x0000AAu) << "index 6 now shows blue";
 }
 
+// The bell flashes the surround and leaves the picture alone; with no surround to speak of a
+// frame inside the window edge flashes instead. On the dummy display there is no system bell.
+TEST_F(SdlHostWindow, TheBellFlashesTheSurroundNotThePicture) {
+  graphics(SET_PALETTE_ENTRY, {3, 12});
+  machine_->graphics().draw_marker(3, machine::Point{0, 249});
+  show_frame();
+  host_->bell();
+  ASSERT_TRUE(host_->bell_flashing());
+  EXPECT_EQ(host_->window_pixel(5, 150), 0xFFFFFFu) << "left band";
+  EXPECT_EQ(host_->window_pixel(395, 150), 0xFFFFFFu) << "right band";
+  EXPECT_EQ(host_->window_pixel(200, 3), 0xFFFFFFu) << "top band";
+  EXPECT_EQ(host_->window_pixel(200, 296), 0xFFFFFFu) << "bottom band";
+  EXPECT_EQ(host_->window_pixel(40, 25), 0xFF5555u) << "the picture's top-left pixel";
+  EXPECT_EQ(host_->window_pixel(200, 150), 0x000000u) << "the picture's middle";
+
+  // Over light surround the flash is dark, or it would not be seen.
+  graphics(SET_SCREEN_COLOUR, {15});
+  show_frame();
+  host_->bell();
+  EXPECT_EQ(host_->window_pixel(5, 150), 0x000000u);
+
+  // It ends by itself.
+  SDL_Delay(static_cast<Uint32>(desktop::BELL_FLASH_US / 1000 + 20));
+  machine::HostInput input;
+  ASSERT_TRUE(host_->pump(input));
+  EXPECT_FALSE(host_->bell_flashing());
+  EXPECT_EQ(host_->window_pixel(5, 150), 0xFFFFFFu) << "the screen colour again, white";
+  graphics(SET_SCREEN_COLOUR, {0});
+
+  // The window exactly the picture's size: a frame at the edge, the middle untouched.
+  SDL_SetWindowSize(host_->window(), 320, 250);
+  show_frame();
+  host_->bell();
+  EXPECT_EQ(host_->window_pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(host_->window_pixel(319, 125), 0xFFFFFFu);
+  EXPECT_EQ(host_->window_pixel(160, 249), 0xFFFFFFu);
+  EXPECT_EQ(host_->window_pixel(160, 125), 0x000000u);
+  EXPECT_EQ(host_->window_pixel(10, 10), 0x000000u) << "the frame is thin";
+}
+
 // Window events as the window system would deliver them; what the host makes of them.
 class SdlHostEvents : public SdlHostWindow {
  protected:
