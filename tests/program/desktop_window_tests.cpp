@@ -46,7 +46,8 @@ class DesktopWindow : public ::testing::Test {
   }
 
   // Starts daubster on the display and waits for its window and its first picture.
-  void start_daubster(std::vector<std::string> options, bool wait_for_panel = true) {
+  void start_daubster(std::vector<std::string> options, bool wait_for_panel = true,
+                      std::vector<std::pair<std::string, std::string>> more_env = {}) {
     Child::Setup setup;
     setup.argv = {bin_};
     setup.argv.insert(setup.argv.end(), options.begin(), options.end());
@@ -59,6 +60,7 @@ class DesktopWindow : public ::testing::Test {
                  // The default picture store is made here, not in the real home.
                  {"HOME", folder_.path().string()},
                  {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
+    setup.env.insert(setup.env.end(), more_env.begin(), more_env.end());
     setup.cwd = folder_.path();
     setup.stderr_file = folder_.path() / "daubster.err";
     daubster_ = std::make_unique<Child>(setup);
@@ -126,12 +128,46 @@ class DesktopWindow : public ::testing::Test {
     EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
   }
 
+  // Keep by its keys: Store, Keep, the name typed, Return, and a key for the message a failed
+  // Keep shows; quit_and_exit ends the run through Quit and Exit, so all it did is on disk.
+  void keep(const std::string& name, bool failing) {
+    move_to(150, 150);
+    for (const char* key : {"s", "k"}) {
+      tool_output({"xdotool", "key", key});
+      std::this_thread::sleep_for(150ms);
+    }
+    tool_output({"xdotool", "type", "--delay", "50", name});
+    tool_output({"xdotool", "key", "Return"});
+    std::this_thread::sleep_for(500ms);
+    if (failing) {
+      tool_output({"xdotool", "key", "x"});
+      std::this_thread::sleep_for(300ms);
+    }
+  }
+  void quit_and_exit() {
+    for (const char* key : {"q", "e"}) {
+      tool_output({"xdotool", "key", key});
+      std::this_thread::sleep_for(150ms);
+    }
+    const auto status = daubster_->wait_for_exit(5s);
+    ASSERT_TRUE(status.has_value()) << "the run did not end through Quit and Exit";
+    EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
+  }
+  std::vector<std::string> stored() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(store_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   std::string bin_;
   std::unique_ptr<VirtualDisplay> display_;
   TempFolder folder_;
   std::unique_ptr<Child> daubster_;
   std::string window_;
   WindowShot last_shot_;
+  std::filesystem::path store_ = folder_.path() / "store";  // for the tests that Keep
 };
 
 bool marked(const WindowShot& shot, int column, int width, int row) {
@@ -545,6 +581,79 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
   }
   EXPECT_GT(painted, 2000) << "the session should have painted the canvas";
   EXPECT_EQ(differ, 0) << "pixels differ between the desktop session and its replay";
+}
+
+// What a PNG copy shows at a screen pixel of the canvas, as 0xRRGGBB, and whether it is a
+// palette image; nothing when it cannot be read.
+struct PngCopy {
+  bool indexed = false;
+  std::vector<uint32_t> rgb;  // 288 x 208, top row first
+  uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(249 - y) * 288 + x]; }
+};
+std::optional<PngCopy> read_png_copy(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  PngCopy copy;
+  copy.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries == 16;
+  if (image.width != 288 || image.height != 208) {
+    png_image_free(&image);
+    return {};
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    copy.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+  return copy;
+}
+
+TEST_F(DesktopWindow, APngCopyInTheColoursOnShowLiesBesideThePicture) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2", "--store", store_.string()}));
+  // Base colour 12 (light red) chosen from the bar, a dot of it painted with Draw, and then
+  // the colour stepped on to light magenta with Ctrl held over its cell.
+  click_at(297, 107);
+  click_at(100, 150);
+  move_to(250, 5);
+  ASSERT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return s.screen_pixel(100, 150) == 0xFF5555;
+  })) << "the dot was not painted in light red";
+  move_to(297, 107);
+  tool_output({"xdotool", "keydown", "ctrl"});
+  EXPECT_TRUE(wait_for_shot([](const WindowShot& s) {
+    return s.screen_pixel(100, 150) == 0xFF55FF;
+  })) << "Ctrl over the cell did not step colour 12";
+  tool_output({"xdotool", "keyup", "ctrl"});
+
+  keep("sunflowers", false);
+  ASSERT_NO_FATAL_FAILURE(quit_and_exit());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"SUNFLOWERS.png", "`SUNFLOW.ERS"}));
+  const std::optional<PngCopy> copy = read_png_copy((store_ / "SUNFLOWERS.png").string());
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_TRUE(copy->indexed) << "a 16-colour palette image";
+  EXPECT_EQ(copy->at(100, 150), 0xFF55FFu) << "the dot in the colour shown at the Keep";
+  EXPECT_EQ(copy->at(20, 200), 0x000000u);
+  EXPECT_EQ(std::count(copy->rgb.begin(), copy->rgb.end(), 0x000000u),
+            static_cast<long>(copy->rgb.size()) -
+                std::count(copy->rgb.begin(), copy->rgb.end(), 0xFF55FFu))
+      << "nothing but the dot and the background";
+}
+
+TEST_F(DesktopWindow, NoPngCopyAfterAFailedKeepOrWithNoPngCopies) {
+  // Room for one picture: the first Keep is whole, the second runs out of space.
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2", "--store", store_.string()}, true,
+                                         {{"DAUBSTER_TEST_DISK", "write_budget=40000"}}));
+  keep("first", false);
+  keep("second", true);
+  ASSERT_NO_FATAL_FAILURE(quit_and_exit());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"FIRST.png", "`FIRST"}));
+
+  std::filesystem::remove_all(store_);
+  ASSERT_NO_FATAL_FAILURE(
+      start_daubster({"--scale", "2", "--store", store_.string(), "--no-png-copies"}));
+  keep("quiet", false);
+  ASSERT_NO_FATAL_FAILURE(quit_and_exit());
+  EXPECT_EQ(stored(), std::vector<std::string>{"`QUIET"});
 }
 
 }  // namespace
