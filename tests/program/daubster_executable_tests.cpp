@@ -67,6 +67,7 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
        })},
       {{"--printer-command=lpr"}, with([](auto& o) { o.printer_command = {"lpr"}; })},
       {{"--no-printer"}, with([](auto& o) { o.no_printer = true; })},
+      {{"--no-png-copies"}, with([](auto& o) { o.no_png_copies = true; })},
       {{"--kiosk", "--record", "session.txt"}, with([](auto& o) {
          o.kiosk = true;
          o.record_file = "session.txt";
@@ -303,6 +304,7 @@ TEST_F(DaubsterExecutable, HelpAndVersionEndWithStatus0) {
   EXPECT_EQ(help.status->code, 0);
   EXPECT_NE(help.out.find("--headless --script FILE"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("--drive X=DIR"), std::string::npos);
+  EXPECT_NE(help.out.find("--no-png-copies"), std::string::npos);
 
   const RunResult version = run({"--version"});
   ASSERT_TRUE(version.status.has_value());
