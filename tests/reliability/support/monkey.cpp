@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -415,6 +417,29 @@ struct Checker {
   uint64_t idle_passes = 0, canvas_presses = 0, strokes = 0;
 };
 
+// A temporary folder, removed with everything in it at the end of the run.
+class StoreFolder {
+ public:
+  StoreFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "daubster-monkey-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~StoreFolder() {
+    std::error_code ignored;
+    // Tests may make folders read-only; give them back first so the removal reaches inside.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  StoreFolder(const StoreFolder&) = delete;
+  StoreFolder& operator=(const StoreFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 struct Timeline {
   std::vector<headless::Step> steps;
   std::vector<std::size_t> action_of_step;
@@ -452,6 +477,8 @@ std::string script_of(const std::vector<Action>& actions) {
 RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) {
   const Timeline t = timeline_of(actions);
   RunResult result;
+  // Drive C: on a folder of the run's own, so Keep, Fetch and New cat. reach a real disk.
+  const StoreFolder store;
   std::size_t first = 0;  // the first step of this start of the program
   while (first < t.steps.size()) {
     ++result.starts;
@@ -462,6 +489,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
     auto m = std::make_unique<machine::Machine>(host);
     host.attach(m->graphics());
     host.watch(*m);
+    m->disk().mount('C', store.path());
     platform::bind_machine(*m);
     Checker check{m->graphics(), host};
     auto fail = [&](std::string kind, std::string detail) {
