@@ -30,10 +30,19 @@ inline const std::string OVERLAY = press(core::PANEL_STORE, 7);
 inline const std::string YES = press(core::PANEL_YES_NO, 1);
 inline const std::string ANY_KEY = "type x\n";
 
-// Text for the entry line: backslashes written as the script's escape, Enter at the end.
+// Text for the entry line: backslash and Delete written as the script's escapes, Enter at
+// the end.
 inline std::string typed_line(const std::string& text) {
   std::string s = "type ";
-  for (const char c : text) s += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  for (const char c : text) {
+    if (c == '\\') {
+      s += "\\\\";
+    } else if (c == 127) {
+      s += "\\d";
+    } else {
+      s += c;
+    }
+  }
   return s + "\\r\n";
 }
 
