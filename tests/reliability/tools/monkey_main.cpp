@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
   for (uint64_t seed = first; seed <= last; ++seed) {
     const auto actions = reliability::generate_actions(seed, count);
     const reliability::RunResult r = reliability::run_actions(actions);
-    // Memory at start is taken after the first run, once the program's storage is in use.
-    if (rss_start < 0) rss_start = resident_kb();
+    // Memory at start is taken after the first ten runs, once the program's storage and the
+    // allocator's pools for the longest scripts are in use; from there it must stay flat.
+    if (seeds == 9 || (rss_start < 0 && seed == last)) rss_start = resident_kb();
     ++seeds;
     steps += r.steps;
     passes += r.passes;
