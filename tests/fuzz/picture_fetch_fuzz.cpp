@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   headless::HeadlessHost host;
   host.add_script(SCRIPT);
   auto m = std::make_unique<machine::Machine>(host);
-  host.attach(m->graphics());
   if (!m->disk().mount('C', store_folder())) abort();
   platform::bind_machine(*m);
   try {

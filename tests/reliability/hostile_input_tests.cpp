@@ -135,8 +135,8 @@ TEST_F(HostileNames, NoneReachesOutsideTheStoreAndNoneCrashes) {
     EXPECT_TRUE(run_to_end(STORE + FETCH + typed_line(n) + "wait 100\n" + ANY_KEY));
     EXPECT_TRUE(run_to_end(STORE + OVERLAY + typed_line(n) + "wait 100\n" + ANY_KEY));
     // A catalogue that was made is then the current one: Keep goes into it.
-    EXPECT_TRUE(run_to_end(STORE + NEW_CATALOGUE + typed_line(n) + "wait 100\n" + ANY_KEY +
-                           STORE + KEEP + typed_line("INSIDE") + YES + "wait 100\n" + ANY_KEY));
+    EXPECT_TRUE(run_to_end(STORE + NEW_CATALOGUE + typed_line(n) + "wait 100\n" + ANY_KEY + STORE +
+                           KEEP + typed_line("INSIDE") + YES + "wait 100\n" + ANY_KEY));
   }
   // After them all the store still works: a plain name is kept where it belongs.
   EXPECT_TRUE(run_to_end(STORE + KEEP + typed_line("LAST") + "wait 200\n"));

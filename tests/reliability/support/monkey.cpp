@@ -487,7 +487,6 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
     host.add_steps(
         std::vector<headless::Step>(t.steps.begin() + static_cast<long>(first), t.steps.end()));
     auto m = std::make_unique<machine::Machine>(host);
-    host.attach(m->graphics());
     host.watch(*m);
     m->disk().mount('C', store.path());
     platform::bind_machine(*m);
