@@ -34,7 +34,7 @@ awk '/^seeds /{ for (i = 1; i < NF; i += 2) sum[$i] += $(i + 1);
                   sum["seeds"], sum["steps"], sum["passes"], sum["starts"], sum["failures"];
            printf "monkey: checks: idle passes %d, canvas presses %d, painting presses %d\n",
                   sum["idle_passes"], sum["canvas_presses"], sum["strokes"];
-           printf "monkey: resident KB per process, after its first seed -> at its end:%s\n", rss }' \
+           printf "monkey: resident KB per process, after its first ten seeds -> at its end:%s\n", rss }' \
   "$out"/monkey-*.txt
 
 # Picture files: 10,000 random and mutated files fetched and overlaid.
