@@ -359,6 +359,7 @@ uint64_t DosDisk::used_bytes(uint8_t drive) const {
 // --- the functions ---------------------------------------------------------------------------
 
 bool DosDisk::call(uint8_t function, DosRegisters& regs, FarMemory& memory) {
+  if (before_call_) before_call_(function);
   switch (function) {
     case SELECT_DRIVE:
       select_drive(regs);

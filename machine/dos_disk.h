@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class DosDisk {
   // The process stops itself (SIGSTOP) once this many bytes have been written to files in
   // all, so a test can kill it at a known point of a write.
   void set_stop_after(std::optional<uint64_t> bytes) { stop_after_ = bytes; }
+  // Runs before every disk function with its number (AH), so a test can change the folder
+  // between the program's checks of a file and its reading of it.
+  void set_before_call(std::function<void(uint8_t function)> hook) {
+    before_call_ = std::move(hook);
+  }
   // The same three from text, as the DAUBSTER_TEST_DISK environment variable gives them:
   // "limit=C:40000,write_budget=100,stop_after=15000". False if the text is not understood.
   bool apply_test_settings(std::string_view text);
@@ -147,6 +153,7 @@ class DosDisk {
   std::optional<uint64_t> write_budget_;
   std::optional<uint64_t> stop_after_;
   uint64_t bytes_written_ = 0;
+  std::function<void(uint8_t)> before_call_;
 };
 
 // The picture store folder when none is given: "Daubster" in the user's pictures folder

@@ -112,6 +112,10 @@ std::string decode_typed_text(const LineParser& p, std::string_view text) {
       case '\\':
         out.push_back('\\');
         break;
+      case '0':
+        // The 0 that leads the second byte of a key with no character of its own.
+        out.push_back('\0');
+        break;
       default:
         p.fail("unknown escape '\\" + shown(text.substr(i, 1)) + "' in typed text");
     }

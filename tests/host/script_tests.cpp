@@ -107,6 +107,7 @@ TEST(Script, TypedTextDecodesEscapesAndKeepsTheRestOfTheLine) {
                                                   "c\b"
                                                   "d\x7f"
                                                   "e\\f")},
+      {"type \\0H\\0;", std::string("\0H\0;", 4)},
       {"type # not a comment", "# not a comment"},
       {"type two  spaces ", "two  spaces "},
       {"type  lead", " lead"},

@@ -1,0 +1,144 @@
+// The program with its Picture Store on a real temporary folder, for faults on the disk and
+// hostile input: Store, Keep, Fetch and Overlay by the buttons a child presses, and what a
+// message box or the panels show.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/panels.h"
+#include "platform/pens.h"
+#include "program/program_fixture.h"
+#include "program/script_steps.h"
+
+namespace reliability_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::size_t PICTURE_BYTES = 29968;
+
+inline const std::string STORE = press(core::PANEL_MAIN, 13);
+inline const std::string KEEP = press(core::PANEL_STORE, 1);
+inline const std::string FETCH = press(core::PANEL_STORE, 3);
+inline const std::string NEW_CATALOGUE = press(core::PANEL_STORE, 4);
+inline const std::string CATALOGUE = press(core::PANEL_STORE, 2);
+inline const std::string OVERLAY = press(core::PANEL_STORE, 7);
+inline const std::string YES = press(core::PANEL_YES_NO, 1);
+inline const std::string ANY_KEY = "type x\n";
+
+// Text for the entry line: backslash and Delete written as the script's escapes, Enter at
+// the end.
+inline std::string typed_line(const std::string& text) {
+  std::string s = "type ";
+  for (const char c : text) {
+    if (c == '\\') {
+      s += "\\\\";
+    } else if (c == 127) {
+      s += "\\d";
+    } else {
+      s += c;
+    }
+  }
+  return s + "\\r\n";
+}
+
+inline std::string read_bytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+inline void write_bytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A whole picture file whose pixel (x, y) is (x * 3 + y + seed) % 16.
+inline std::string picture(int seed) {
+  std::string bytes(PICTURE_BYTES, '\0');
+  for (int y = 42; y <= 249; ++y)
+    for (int x = 0; x <= 287; x += 4) {
+      uint16_t word = 0;
+      for (int j = 0; j < 4; ++j)
+        word = static_cast<uint16_t>(word | (((x + j) * 3 + y + seed) % 16) << (12 - 4 * j));
+      const std::size_t at =
+          16 + static_cast<std::size_t>(249 - y) * 144 + static_cast<std::size_t>(x / 4) * 2;
+      bytes[at] = static_cast<char>(word & 0xFF);
+      bytes[at + 1] = static_cast<char>(word >> 8);
+    }
+  return bytes;
+}
+
+// A picture file's pixel, decoded by the format alone.
+inline uint8_t file_pixel(const std::string& bytes, int x, int y) {
+  const std::size_t at =
+      16 + static_cast<std::size_t>(249 - y) * 144 + static_cast<std::size_t>(x / 4) * 2;
+  const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                          (static_cast<uint8_t>(bytes[at + 1]) << 8));
+  return static_cast<uint8_t>((word >> (12 - 4 * (x % 4))) & 0xF);
+}
+
+class StoreFixture : public ProgramTest {
+ protected:
+  // Starts the program and runs the main loop on the steps.
+  void run_steps(const std::string& steps) {
+    script(steps);
+    run([] {
+      show_start_screen();
+      for (;;) core::main_loop_pass();
+    });
+    erase_pointer();
+  }
+  void more_steps(const std::string& steps) {
+    script(steps);
+    run([] {
+      for (;;) core::main_loop_pass();
+    });
+    erase_pointer();
+  }
+
+  std::vector<uint8_t> canvas_pixels() const {
+    std::vector<uint8_t> out;
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
+    return out;
+  }
+  bool canvas_shows(const std::string& file) const {
+    for (int y = 42; y <= 249; ++y)
+      for (int x = 0; x <= 287; ++x)
+        if (pixel(x, y) != file_pixel(file, x, y)) return false;
+    return true;
+  }
+
+  // Whether the cells from (column, row) show exactly the text in the colour: the text drawn
+  // alone on a scratch copy of those cells gives the same pixels of that colour.
+  bool shows_text(int column, int row, const std::string& text, uint8_t colour) {
+    const int x0 = column * 8, y0 = row * 10;
+    const int x1 = x0 + static_cast<int>(text.size()) * 8 - 1, y1 = y0 + 9;
+    std::vector<uint8_t> before;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) before.push_back(pixel(x, y));
+    std::vector<bool> drawn;
+    call([&] {
+      platform::fill_box(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                         static_cast<int16_t>(x1), static_cast<int16_t>(y1), colour == 0 ? 1 : 0);
+      platform::draw_cell_text(static_cast<uint8_t>(column), static_cast<uint8_t>(row),
+                               text.c_str(), colour);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) drawn.push_back(pixel(x, y) == colour);
+      std::size_t i = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          platform::plot_point(static_cast<int16_t>(x), static_cast<int16_t>(y), before[i++]);
+    });
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if ((before[i] == colour) != drawn[i]) return false;
+    return true;
+  }
+  // A one-line message box as show_message_box places it.
+  bool message_shown(const std::string& line) { return shows_text(4, 11, line, 13); }
+  bool main_panel_shown() { return shows_text(1, 3, "Draw", core::LABEL_COLOUR); }
+};
+
+}  // namespace reliability_test
