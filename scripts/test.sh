@@ -11,7 +11,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 # Every binary once more in one process, in shuffled order: no test may lean on another's state.
-for t in machine_tests host_tests platform_tests program_tests; do
+for t in machine_tests host_tests platform_tests program_tests reliability_tests; do
   "build/$t" --gtest_shuffle --gtest_brief=1
 done
 # The desktop host's tests exist only in a build with the window.
