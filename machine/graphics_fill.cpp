@@ -24,6 +24,19 @@ int64_t round_div(int64_t num, int64_t den) {
 // Whether the four points are the four corners of one upright rectangle, in any order.
 bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, int& y1) {
   if (p.size() != 4) return false;
+  // The corners in turn round the edge, as the binding sends every box: four comparisons say
+  // so, where the general test below costs a few dozen.
+  const bool vertical_first =
+      p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  const bool horizontal_first =
+      p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  if (vertical_first || horizontal_first) {
+    x0 = std::min<int>(p[0].x, p[2].x);
+    x1 = std::max<int>(p[0].x, p[2].x);
+    y0 = std::min<int>(p[0].y, p[2].y);
+    y1 = std::max<int>(p[0].y, p[2].y);
+    return true;
+  }
   x0 = x1 = p[0].x;
   y0 = y1 = p[0].y;
   for (const Point& q : p) {
@@ -48,8 +61,7 @@ bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, i
 }  // namespace
 
 void Graphics::fill_rectangle(GraphicsPen& pen, int x0, int y0, int x1, int y1) {
-  const PixelArea& area = pen.area();
-  for (int y = std::max(y0, area.y0); y <= std::min(y1, area.y1); ++y) pen.span(y, x0, x1);
+  pen.box(x0, y0, x1, y1);
 }
 
 void Graphics::fill_polygon(const Paint& paint, std::span<const Point> points) {

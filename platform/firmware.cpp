@@ -3,6 +3,7 @@
 #include "platform/firmware.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -118,10 +119,9 @@ const BlockAddresses& block_addresses() {
 
 FarAddress load_point_list(std::span<const Point> points, uint16_t& count) {
   const std::size_t n = std::min(points.size(), POINT_LIST_CAPACITY);
-  for (std::size_t i = 0; i < n; ++i) {
-    point_list[2 * i] = word(points[i].x);
-    point_list[2 * i + 1] = word(points[i].y);
-  }
+  // A point is its x word then its y word, so one copy moves the list as the firmware reads it.
+  static_assert(sizeof(Point) == 2 * sizeof(uint16_t) && offsetof(Point, y) == sizeof(uint16_t));
+  std::memcpy(point_list.data(), points.data(), n * sizeof(Point));
   count = static_cast<uint16_t>(n);
   return point_list_address;
 }
