@@ -7,8 +7,10 @@
 // nothing. Results (a pixel, the screen colour, the scan position) go back into the block.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "machine/firmware_functions.h"
@@ -91,8 +93,14 @@ class PointList {
     if (size_ > SHORT_LIST) long_list_.resize(size_);
     Point* out = data();
     const std::byte* in = bytes.data();  // holds all the points: checked above
-    for (std::size_t i = 0; i < size_; ++i, in += 4) {
-      out[i] = Point{signed_word(word_at(in)), signed_word(word_at(in + 2))};
+    if constexpr (std::endian::native == std::endian::little) {
+      // A point's two little-endian words are its bytes as this host holds them.
+      static_assert(sizeof(Point) == 4 && std::is_trivially_copyable_v<Point>);
+      std::memcpy(out, in, size_ * sizeof(Point));
+    } else {
+      for (std::size_t i = 0; i < size_; ++i, in += 4) {
+        out[i] = Point{signed_word(word_at(in)), signed_word(word_at(in + 2))};
+      }
     }
   }
   bool empty() const { return size_ == 0; }
