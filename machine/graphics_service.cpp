@@ -7,10 +7,8 @@
 // nothing. Results (a pixel, the screen colour, the scan position) go back into the block.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "machine/firmware_functions.h"
@@ -92,15 +90,11 @@ class PointList {
     size_ = static_cast<std::size_t>(count);
     if (size_ > SHORT_LIST) long_list_.resize(size_);
     Point* out = data();
+    // Word by word rather than a call to copy the bytes: the lists are a few points, and timing
+    // shows the library call costing more than the copy.
     const std::byte* in = bytes.data();  // holds all the points: checked above
-    if constexpr (std::endian::native == std::endian::little) {
-      // A point's two little-endian words are its bytes as this host holds them.
-      static_assert(sizeof(Point) == 4 && std::is_trivially_copyable_v<Point>);
-      std::memcpy(out, in, size_ * sizeof(Point));
-    } else {
-      for (std::size_t i = 0; i < size_; ++i, in += 4) {
-        out[i] = Point{signed_word(word_at(in)), signed_word(word_at(in + 2))};
-      }
+    for (std::size_t i = 0; i < size_; ++i, in += 4) {
+      out[i] = Point{signed_word(word_at(in)), signed_word(word_at(in + 2))};
     }
   }
   bool empty() const { return size_ == 0; }

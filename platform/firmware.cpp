@@ -3,7 +3,6 @@
 #include "platform/firmware.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -119,9 +118,12 @@ const BlockAddresses& block_addresses() {
 
 FarAddress load_point_list(std::span<const Point> points, uint16_t& count) {
   const std::size_t n = std::min(points.size(), POINT_LIST_CAPACITY);
-  // A point is its x word then its y word, so one copy moves the list as the firmware reads it.
-  static_assert(sizeof(Point) == 2 * sizeof(uint16_t) && offsetof(Point, y) == sizeof(uint16_t));
-  std::memcpy(point_list.data(), points.data(), n * sizeof(Point));
+  // A loop rather than a call to copy the bytes: the lists are a few points, and timing shows
+  // the library call costing more than the copy.
+  for (std::size_t i = 0; i < n; ++i) {
+    point_list[2 * i] = word(points[i].x);
+    point_list[2 * i + 1] = word(points[i].y);
+  }
   count = static_cast<uint16_t>(n);
   return point_list_address;
 }
