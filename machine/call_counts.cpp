@@ -16,13 +16,4 @@ uint64_t CallCounts::firmware_runs(uint16_t subsystem, uint16_t function) const 
   return firmware_runs_[subsystem][function];
 }
 
-void CallCounts::count_firmware(uint16_t subsystem, uint16_t function) {
-  if (subsystem >= firmware_.size() || function >= firmware_[0].size()) return;
-  ++firmware_[subsystem][function];
-  if (subsystem != last_subsystem_ || function != last_function_)
-    ++firmware_runs_[subsystem][function];
-  last_subsystem_ = subsystem;
-  last_function_ = function;
-}
-
 }  // namespace machine

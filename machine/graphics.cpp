@@ -61,17 +61,6 @@ void Graphics::define_pattern(uint16_t slot, std::span<const std::byte, 8> bytes
   }
 }
 
-PixelArea Graphics::drawable_area() const {
-  PixelArea area{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-  if (clipping_) {
-    area.x0 = std::max<int>(area.x0, clip_x0_);
-    area.y0 = std::max<int>(area.y0, clip_y0_);
-    area.x1 = std::min<int>(area.x1, clip_x1_);
-    area.y1 = std::min<int>(area.y1, clip_y1_);
-  }
-  return area;
-}
-
 uint16_t Graphics::read_pixel(int16_t x, int16_t y) const {
   if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return 0;
   return pixel(x, y);

@@ -11,6 +11,7 @@
 // typed operations.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -110,7 +111,13 @@ class Graphics {
   const std::array<uint16_t, 16>& palette() const { return palette_; }
   bool clipping() const { return clipping_; }
   // Where drawing may land: the screen, narrowed to the clip rectangle while clipping is on.
-  PixelArea drawable_area() const;
+  // Inline: every drawing call's pen asks for it.
+  PixelArea drawable_area() const {
+    if (!clipping_) return PixelArea{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    return PixelArea{std::max<int>(0, clip_x0_), std::max<int>(0, clip_y0_),
+                     std::min<int>(SCREEN_WIDTH - 1, clip_x1_),
+                     std::min<int>(SCREEN_HEIGHT - 1, clip_y1_)};
+  }
 
  private:
   friend class GraphicsPen;
@@ -118,7 +125,7 @@ class Graphics {
     int y, x0, x1;
   };
 
-  void fill_rectangle(GraphicsPen& pen, int x0, int y0, int x1, int y1);
+  void fill_any_polygon(GraphicsPen& pen, std::span<const Point> points);
   void draw_line(GraphicsPen& pen, int x0, int y0, int x1, int y1);
   void draw_glyph_bits(GraphicsPen& pen, std::span<const uint16_t> rows, int width, int x, int y,
                        int scale_x, int scale_y);

@@ -22,8 +22,9 @@ int64_t round_div(int64_t num, int64_t den) {
 }
 
 // Whether the four points are the four corners of one upright rectangle, in any order.
-bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, int& y1) {
-  if (p.size() != 4) return false;
+// Outlined: only shapes that are not boxes in turn come here, and inlined it crowds the box path.
+[[gnu::noinline]] bool is_rectangle_in_any_order(std::span<const Point> p, int& x0, int& y0,
+                                                 int& x1, int& y1) {
   x0 = x1 = p[0].x;
   y0 = y1 = p[0].y;
   for (const Point& q : p) {
@@ -45,21 +46,37 @@ bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, i
   return corners == 15;
 }
 
-}  // namespace
-
-void Graphics::fill_rectangle(GraphicsPen& pen, int x0, int y0, int x1, int y1) {
-  const PixelArea& area = pen.area();
-  for (int y = std::max(y0, area.y0); y <= std::min(y1, area.y1); ++y) pen.span(y, x0, x1);
+// Whether the four points are the four corners of one upright rectangle, in any order. The
+// corners in turn round the edge, as the binding sends every box, take four comparisons.
+bool is_upright_rectangle(std::span<const Point> p, int& x0, int& y0, int& x1, int& y1) {
+  if (p.size() != 4) return false;
+  const bool vertical_first =
+      p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  const bool horizontal_first =
+      p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  if (!vertical_first && !horizontal_first) return is_rectangle_in_any_order(p, x0, y0, x1, y1);
+  x0 = std::min<int>(p[0].x, p[2].x);
+  x1 = std::max<int>(p[0].x, p[2].x);
+  y0 = std::min<int>(p[0].y, p[2].y);
+  y1 = std::max<int>(p[0].y, p[2].y);
+  return true;
 }
+
+}  // namespace
 
 void Graphics::fill_polygon(const Paint& paint, std::span<const Point> points) {
   GraphicsPen pen(*this, paint);
   if (!pen.draws() || points.empty()) return;
   int x0, y0, x1, y1;
   if (is_upright_rectangle(points, x0, y0, x1, y1)) {
-    fill_rectangle(pen, x0, y0, x1, y1);
+    pen.box(x0, y0, x1, y1);
     return;
   }
+  fill_any_polygon(pen, points);
+}
+
+// Outlined, so a box does not pay for the scan-line path's registers and set-up.
+[[gnu::noinline]] void Graphics::fill_any_polygon(GraphicsPen& pen, std::span<const Point> points) {
   const std::size_t n = points.size();
   int top = points[0].y;
   int bottom = points[0].y;

@@ -53,29 +53,24 @@ class GraphicsPen {
     const int from = static_cast<int>(std::max<int64_t>(x0, area_.x0));
     const int to = static_cast<int>(std::min<int64_t>(x1, area_.x1));
     if (from > to) return;
-    const int row = static_cast<int>(y);
-    uint8_t* line = graphics_.video_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
-    switch (mode_) {
-      case Mode::None:
-        return;
-      case Mode::Solid:
-        // Fat points and brush dots are spans of a few pixels, where a call costs more than
-        // the bytes.
-        if (to - from < 8) {
-          for (int x = from; x <= to; ++x) line[x] = index_;
-        } else {
-          std::memset(line + from, index_, static_cast<std::size_t>(to - from + 1));
-        }
-        return;
-      case Mode::Pattern: {
-        const uint8_t* pattern_row = pattern_ + pattern_row_of(row) * 4;
-        for (int x = from; x <= to; ++x) line[x] = pattern_row[x & 3];
-        return;
-      }
-      case Mode::Exclusive:
-        for (int x = from; x <= to; ++x) gather(row, x);
-        return;
+    row(static_cast<int>(y), from, to);
+  }
+
+  // The upright box x0..x1 by y0..y1 (x0 <= x1, y0 <= y1), clipped once rather than row by row:
+  // boxes are the program's commonest shape.
+  void box(int x0, int y0, int x1, int y1) {
+    const int from = std::max(x0, area_.x0);
+    const int to = std::min(x1, area_.x1);
+    if (from > to) return;
+    const int first = std::max(y0, area_.y0);
+    const int last = std::min(y1, area_.y1);
+    if (mode_ != Mode::Solid) {
+      for (int y = first; y <= last; ++y) row(y, from, to);
+      return;
     }
+    // Solid, the usual pen: the rows are the same bytes, one screen line apart.
+    uint8_t* line = graphics_.video_.data() + static_cast<std::size_t>(first) * SCREEN_WIDTH;
+    for (int y = first; y <= last; ++y, line += SCREEN_WIDTH) solid_run(line, from, to);
   }
 
   // Inverts the gathered exclusive-or pixels; later pixels start a new shape.
@@ -93,6 +88,48 @@ class GraphicsPen {
   static int pattern_row_of(int y) { return (SCREEN_HEIGHT - 1 - y) & 3; }
 
  private:
+  // The pixels from..to of screen line y, all inside the drawable area.
+  void row(int y, int from, int to) {
+    uint8_t* line = graphics_.video_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
+    switch (mode_) {
+      case Mode::None:
+        return;
+      case Mode::Solid:
+        solid_run(line, from, to);
+        return;
+      case Mode::Pattern: {
+        const uint8_t* pattern_row = pattern_ + pattern_row_of(y) * 4;
+        for (int x = from; x <= to; ++x) line[x] = pattern_row[x & 3];
+        return;
+      }
+      case Mode::Exclusive:
+        for (int x = from; x <= to; ++x) gather(y, x);
+        return;
+    }
+  }
+
+  void solid_run(uint8_t* line, int from, int to) const {
+    uint8_t* at = line + from;
+    const auto n = static_cast<std::size_t>(to - from + 1);
+    if (n >= 8) {
+      std::memset(at, index_, n);
+      return;
+    }
+    // Fat points and brush dots are runs of a few pixels, where a call or a loop costs more
+    // than the bytes: two overlapping stores of the same bytes cover any length up to 8.
+    if (n >= 4) {
+      const uint32_t bytes = index_ * 0x01010101u;
+      std::memcpy(at, &bytes, 4);
+      std::memcpy(at + n - 4, &bytes, 4);
+    } else if (n >= 2) {
+      const auto bytes = static_cast<uint16_t>(index_ * 0x0101u);
+      std::memcpy(at, &bytes, 2);
+      std::memcpy(at + n - 2, &bytes, 2);
+    } else {
+      *at = index_;
+    }
+  }
+
   void choose_colour(uint16_t colour) {
     index_ = static_cast<uint8_t>(colour & 0x0F);
     if (colour < 256) {

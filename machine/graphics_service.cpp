@@ -62,13 +62,19 @@ FarAddress far_at(std::span<const uint16_t> block, std::size_t word) {
   return FarAddress{block[word], block[word + 1]};
 }
 
+// The little-endian word at `at`, for bytes whose length was checked once for the whole read.
+uint16_t word_at(const std::byte* at) {
+  return static_cast<uint16_t>(std::to_integer<uint16_t>(at[0]) |
+                               (std::to_integer<uint16_t>(at[1]) << 8));
+}
+
 // The first `count` words of an attribute block, or nothing when they are not all mapped.
 template <std::size_t N>
 std::optional<std::array<uint16_t, N>> read_words(const FarMemory& memory, FarAddress address) {
   const std::span<const std::byte> bytes = memory.readable_from(address);
   if (bytes.size() < 2 * N) return std::nullopt;
-  std::array<uint16_t, N> words{};
-  for (std::size_t i = 0; i < N; ++i) words[i] = read_word(bytes, 2 * i);
+  std::array<uint16_t, N> words;
+  for (std::size_t i = 0; i < N; ++i) words[i] = word_at(bytes.data() + 2 * i);
   return words;
 }
 
@@ -84,9 +90,11 @@ class PointList {
     size_ = static_cast<std::size_t>(count);
     if (size_ > SHORT_LIST) long_list_.resize(size_);
     Point* out = data();
-    for (std::size_t i = 0; i < size_; ++i) {
-      out[i] =
-          Point{signed_word(read_word(bytes, 4 * i)), signed_word(read_word(bytes, 4 * i + 2))};
+    // Word by word rather than a call to copy the bytes: the lists are a few points, and timing
+    // shows the library call costing more than the copy.
+    const std::byte* in = bytes.data();  // holds all the points: checked above
+    for (std::size_t i = 0; i < size_; ++i, in += 4) {
+      out[i] = Point{signed_word(word_at(in)), signed_word(word_at(in + 2))};
     }
   }
   bool empty() const { return size_ == 0; }

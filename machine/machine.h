@@ -45,7 +45,15 @@ class CallCounts {
   // once however many reads it takes.
   uint64_t firmware_runs(uint16_t subsystem, uint16_t function) const;
   uint64_t dos(uint8_t function) const { return dos_[function]; }
-  void count_firmware(uint16_t subsystem, uint16_t function);
+  // Inline: every firmware call passes here.
+  void count_firmware(uint16_t subsystem, uint16_t function) {
+    if (subsystem >= firmware_.size() || function >= firmware_[0].size()) return;
+    ++firmware_[subsystem][function];
+    if (subsystem != last_subsystem_ || function != last_function_)
+      ++firmware_runs_[subsystem][function];
+    last_subsystem_ = subsystem;
+    last_function_ = function;
+  }
   void count_dos(uint8_t function) { ++dos_[function]; }
   void clear() { *this = CallCounts{}; }
 

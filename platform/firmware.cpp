@@ -118,6 +118,8 @@ const BlockAddresses& block_addresses() {
 
 FarAddress load_point_list(std::span<const Point> points, uint16_t& count) {
   const std::size_t n = std::min(points.size(), POINT_LIST_CAPACITY);
+  // A loop rather than a call to copy the bytes: the lists are a few points, and timing shows
+  // the library call costing more than the copy.
   for (std::size_t i = 0; i < n; ++i) {
     point_list[2 * i] = word(points[i].x);
     point_list[2 * i + 1] = word(points[i].y);

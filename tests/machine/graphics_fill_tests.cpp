@@ -115,6 +115,20 @@ TEST_F(FillTest, RectangleFillsExactlyItsPixelsInAnyCornerOrder) {
   }
 }
 
+// Short solid runs are written by overlapping stores: every width up to past the longest such
+// run fills its pixels and not one beyond either end.
+TEST_F(FillTest, BoxesOfEveryShortWidthFillExactlyTheirPixels) {
+  for (int16_t width = 1; width <= 10; ++width) {
+    gfx().open();
+    const int16_t x0 = 13, x1 = static_cast<int16_t>(x0 + width - 1);
+    const std::vector<Point> corners = {{x0, 5}, {x1, 5}, {x1, 6}, {x0, 6}};
+    gfx().fill_polygon(solid(9), corners);
+    ASSERT_EQ(count(9), 2 * width) << "width " << width;
+    EXPECT_EQ(gfx().pixel(x0 - 1, 5), 0) << "width " << width;
+    EXPECT_EQ(gfx().pixel(x1 + 1, 6), 0) << "width " << width;
+  }
+}
+
 TEST_F(FillTest, PolygonCoversItsOutlineAndLeavesAConcaveNotchOpen) {
   // A U shape: the notch between its arms stays clear.
   const std::vector<Point> u = {{10, 10}, {100, 10}, {100, 90}, {70, 90},
