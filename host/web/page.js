@@ -1,6 +1,7 @@
 // The page around the machine: it shows the frames the web host hands over, turns the
 // page's events into calls of the host (web_host.cpp), wakes the machine when they come,
-// and owns full screen, pointer lock, the disk folder and the leave prompt.
+// and owns full screen, pointer lock, the disk folder, the leave prompt, the picture's
+// download and opening, and the printed pages.
 'use strict';
 
 const SCREEN_WIDTH = 320;
@@ -8,6 +9,14 @@ const SCREEN_HEIGHT = 250;
 const BUTTON_LEFT = 2;
 const BUTTON_RIGHT = 1;
 const BELL_FLASH_MS = 100;
+// The canvas: its top row is the screen's top row.
+const CANVAS_WIDTH = 288;
+const CANVAS_HEIGHT = 208;
+// What "Open picture" takes, as the desktop's importer does (host/picture_png).
+const PNG_SIGNATURE = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A];
+const STRIP_BYTES = 4 << 20;
+// A printed page is drawn at 360 pixels to the inch.
+const PAGE_PIXELS_PER_METRE = Math.floor(360 * 10000 / 254);
 
 const Daubster = (() => {
   const stage = document.getElementById('stage');
@@ -23,7 +32,7 @@ const Daubster = (() => {
   let lockFailed = false;  // the browser refused the lock: clicks go on as clicks
   let restX = 0;  // motion not yet a whole screen pixel, while captured
   let restY = 0;
-  const stats = {firstFrameMs: null, frames: 0, saves: 0};
+  const stats = {firstFrameMs: null, frames: 0, saves: 0, opened: 0, printouts: 0};
 
   function sleep(ms) {
     return new Promise((resolve) => {
@@ -243,12 +252,203 @@ const Daubster = (() => {
     });
   }
 
-  function notice(text) {
-    console.error(`daubster: ${text}`);
+  let noticeTimer = null;
+  function notice(text, ms = 6000) {
+    console.log(`daubster: ${text}`);
     message.textContent = text;
     message.hidden = false;
-    setTimeout(() => { if (!ended) message.hidden = true; }, 6000);
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { if (!ended) message.hidden = true; }, ms);
   }
+
+  function stamp() {
+    const d = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+      `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // "Download picture": the canvas as it shows now, in the colours on show.
+  function downloadPicture() {
+    if (stats.firstFrameMs === null) return;
+    const out = document.createElement('canvas');
+    out.width = CANVAS_WIDTH;
+    out.height = CANVAS_HEIGHT;
+    out.getContext('2d').putImageData(image, 0, 0, 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT);
+    out.toBlob((blob) => {
+      if (blob) download(blob, `picture-${stamp()}.png`);
+      else notice('The picture could not be made into a PNG.');
+    }, 'image/png');
+  }
+
+  function isPng(bytes) {
+    return bytes.length >= 24 && PNG_SIGNATURE.every((b, i) => bytes[i] === b);
+  }
+
+  // "Open picture": the browser decodes the PNG and hands it to the host in strips of rows,
+  // which fits it into the canvas as the desktop's importer does and keeps it in drive C:
+  // under a name the child fetches.
+  async function openPicture(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!isPng(bytes)) {
+      notice(`${file.name} is not a PNG file.`);
+      return;
+    }
+    const view = new DataView(bytes.buffer);
+    const width = view.getUint32(16);
+    const height = view.getUint32(20);
+    const answer = () => Module.UTF8ToString(Module._web_open_answer());
+    const strip = Math.max(1, Math.min(height, Math.floor(STRIP_BYTES / (4 * Math.max(1, width)))));
+    // Refused by its size before it is decoded. The strip stays where it is while the image
+    // is read (HEAPU8 follows the memory if it grows).
+    const at = Module._web_open_begin(width, height, strip);
+    if (!at) {
+      notice(`${file.name} ${answer()}`);
+      return;
+    }
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+        {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+    } catch (error) {
+      notice(`${file.name} is damaged or cut short.`);
+      return;
+    }
+    const rows = new OffscreenCanvas(width, strip);
+    const context2d = rows.getContext('2d', {willReadFrequently: true});
+    for (let y = 0; y < height; y += strip) {
+      const count = Math.min(strip, height - y);
+      context2d.clearRect(0, 0, width, strip);
+      context2d.drawImage(bitmap, 0, y, width, count, 0, 0, width, count);
+      HEAPU8.set(context2d.getImageData(0, 0, width, count).data, at);
+      Module._web_open_rows(count);
+    }
+    bitmap.close();
+    if (!Module._web_open_finish()) {
+      notice(answer(), 10000);
+      return;
+    }
+    stats.opened += 1;
+    saveDisk();
+    notice(`Fetch the picture ${answer()} from the Picture Store to see it.`, 15000);
+  }
+
+  // CRC-32 of PNG chunks.
+  const CRC_TABLE = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c >>> 0;
+    }
+    return table;
+  })();
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  // The page's PNG with its resolution recorded after the header, so it prints at its size.
+  async function withResolution(blob) {
+    const png = new Uint8Array(await blob.arrayBuffer());
+    const chunk = new Uint8Array(4 + 4 + 9 + 4);
+    const view = new DataView(chunk.buffer);
+    view.setUint32(0, 9);
+    chunk.set([0x70, 0x48, 0x59, 0x73], 4);  // pHYs
+    view.setUint32(8, PAGE_PIXELS_PER_METRE);
+    view.setUint32(12, PAGE_PIXELS_PER_METRE);
+    chunk[16] = 1;  // per metre
+    view.setUint32(17, crc32(chunk.subarray(4, 17)));
+    const header = 8 + 25;  // the signature and the header chunk
+    return new Blob([png.subarray(0, header), chunk, png.subarray(header)], {type: 'image/png'});
+  }
+
+  const printouts = document.getElementById('printouts');
+  const printoutList = document.getElementById('printout-list');
+  const printPage = document.getElementById('print-page');
+
+  function printOne(url) {
+    printPage.onload = () => {
+      printPage.onload = null;
+      window.print();
+    };
+    printPage.src = url;
+  }
+
+  // A print job's page (one byte a pixel, 1 ink) becomes a PNG shown beside the screen.
+  function printed(ink, width, height) {
+    const sheet = document.createElement('canvas');
+    sheet.width = width;
+    sheet.height = height;
+    const context2d = sheet.getContext('2d');
+    const paper = context2d.createImageData(width, height);
+    const pixels = new Uint32Array(paper.data.buffer);
+    for (let i = 0; i < pixels.length; ++i) pixels[i] = ink[i] ? 0xFF000000 : 0xFFFFFFFF;
+    context2d.putImageData(paper, 0, 0);
+    const number = ++stats.printouts;
+    sheet.toBlob(async (blob) => {
+      if (!blob) {
+        notice('The printed page could not be made into a PNG.');
+        return;
+      }
+      const url = URL.createObjectURL(await withResolution(blob));
+      const item = document.createElement('li');
+      const thumbnail = document.createElement('img');
+      thumbnail.src = url;
+      thumbnail.alt = `Printout ${number}`;
+      const print = document.createElement('button');
+      print.type = 'button';
+      print.textContent = 'Print';
+      print.addEventListener('click', (event) => {
+        event.currentTarget.blur();
+        printOne(url);
+      });
+      const save = document.createElement('a');
+      save.href = url;
+      save.download = `printout-${stamp()}-${number}.png`;
+      save.textContent = 'Download page';
+      item.append(thumbnail, print, save);
+      printoutList.append(item);
+      printouts.hidden = false;
+      notice(`Printout ${number} is ready below the picture.`);
+    }, 'image/png');
+  }
+
+  document.getElementById('download-picture').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    downloadPicture();
+  });
+  const openInput = document.getElementById('open-picture');
+  let opening = false;
+  openInput.addEventListener('change', () => {
+    const file = openInput.files[0];
+    openInput.value = '';  // the same file may be chosen again
+    openInput.blur();
+    if (!file) return;
+    if (!running) {
+      notice('Daubster is not running: reload the page to open a picture.');
+      return;
+    }
+    if (opening) {
+      notice('A picture is being opened: wait a moment and choose it again.');
+      return;
+    }
+    opening = true;
+    openPicture(file)
+      .catch((error) => notice(`${file.name} could not be opened (${error.message}).`))
+      .finally(() => { opening = false; });
+  });
 
   function start() {
     FS.mkdir(STORE);
@@ -264,7 +464,7 @@ const Daubster = (() => {
     });
   }
 
-  return {showFrame, sleep, setCaptured, bell, finished, saveDisk, start, stats};
+  return {showFrame, sleep, setCaptured, bell, finished, saveDisk, printed, start, stats};
 })();
 
 var Module = {

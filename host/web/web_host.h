@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/web/web_keys.h"
+#include "host/web/web_printer.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 
@@ -30,16 +31,6 @@ namespace web {
 inline constexpr uint64_t MAX_AHEAD_US = 8'000;
 inline constexpr uint64_t IDLE_AHEAD_US = 150'000;
 inline constexpr uint64_t IDLE_AFTER_US = 1'000'000;
-
-// The page's printer: always ready, it keeps what it is sent.
-class CollectingPrinterSink : public machine::PrinterSink {
- public:
-  bool ready() override { return true; }
-  void write(uint8_t byte) override { bytes_.push_back(byte); }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
 
 class WebHost : public machine::Host {
  public:
@@ -97,7 +88,7 @@ class WebHost : public machine::Host {
   std::vector<uint32_t> rgba_;
   const machine::CallCounts* counts_ = nullptr;
   uint64_t disk_changes_seen_ = 0;
-  CollectingPrinterSink printer_;
+  WebPrinter printer_;
 };
 
 }  // namespace web

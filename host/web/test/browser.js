@@ -77,4 +77,31 @@ async function untilScreen(page, check, what, timeoutMs = 5000) {
   }
 }
 
-module.exports = {PAGE_DIR, start, openPage, screenPixels, at, pagePoint, untilScreen};
+async function moveTo(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  await page.mouse.move(p.x, p.y);
+}
+
+async function clickAt(page, x, y) {
+  await moveTo(page, x, y);
+  await page.mouse.down();
+  await page.waitForTimeout(80);
+  await page.mouse.up();
+  await page.waitForTimeout(80);
+}
+
+// Pressed at one point, moved in steps to the other with the button held, let go there.
+async function dragMouse(page, [x0, y0], [x1, y1]) {
+  await moveTo(page, x0, y0);
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  const p = await pagePoint(page, x1, y1);
+  await page.mouse.move(p.x, p.y, {steps: 12});
+  await page.waitForTimeout(150);
+  await page.mouse.up();
+  await page.waitForTimeout(100);
+}
+
+module.exports = {PAGE_DIR, start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo,
+  clickAt, dragMouse};
+

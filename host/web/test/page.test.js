@@ -4,7 +4,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {start, openPage, screenPixels, at, pagePoint, untilScreen} = require('./browser.js');
+const {start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo, clickAt, dragMouse} =
+  require('./browser.js');
 
 const BLACK = 0x000000;
 const BLUE = 0x0000AA;
@@ -17,31 +18,6 @@ const LINE_BUTTON = [32, 25];
 let session;
 test.before(async () => { session = await start(); });
 test.after(async () => { if (session) await session.stop(); });
-
-async function moveTo(page, x, y) {
-  const p = await pagePoint(page, x, y);
-  await page.mouse.move(p.x, p.y);
-}
-
-async function clickAt(page, x, y) {
-  await moveTo(page, x, y);
-  await page.mouse.down();
-  await page.waitForTimeout(80);
-  await page.mouse.up();
-  await page.waitForTimeout(80);
-}
-
-// Pressed at one point, moved in steps to the other with the button held, let go there.
-async function dragMouse(page, [x0, y0], [x1, y1]) {
-  await moveTo(page, x0, y0);
-  await page.mouse.down();
-  await page.waitForTimeout(100);
-  const p = await pagePoint(page, x1, y1);
-  await page.mouse.move(p.x, p.y, {steps: 12});
-  await page.waitForTimeout(150);
-  await page.mouse.up();
-  await page.waitForTimeout(100);
-}
 
 // The pixels of a row of the canvas that are not black.
 function paintedInRow(pixels, y, x0, x1) {

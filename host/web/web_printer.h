@@ -1,0 +1,28 @@
+// The page's printer: always ready. It finds each job in the stream as the desktop's printer
+// does (from the reset command to the form feed, or to where it stopped), renders its page and
+// hands the page to the page script, which shows it to be printed by the browser or
+// downloaded.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/printer/escp_reader.h"
+#include "machine/host.h"
+
+namespace web {
+
+class WebPrinter : public machine::PrinterSink {
+ public:
+  bool ready() override { return true; }
+  void write(uint8_t byte) override;
+  void finish() override;
+
+ private:
+  void end_job();
+
+  printer::EscpReader reader_;
+  std::vector<uint8_t> job_;
+};
+
+}  // namespace web
