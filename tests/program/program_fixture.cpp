@@ -5,6 +5,7 @@
 #include "core/panels.h"
 #include "core/services.h"
 #include "paint/pointer.h"
+#include "platform/pens.h"
 
 machine::MachineHalt ProgramTest::run_program(std::string_view text) {
   host_.add_script(text);
@@ -33,6 +34,30 @@ int ProgramTest::count_pixels(int x0, int y0, int x1, int y1, uint8_t index) con
     for (int x = x0; x <= x1; ++x)
       if (pixel(x, y) == index) ++n;
   return n;
+}
+
+bool ProgramTest::shows_text(int column, int row, const std::string& text, uint8_t colour) {
+  const int x0 = column * 8, y0 = row * 10;
+  const int x1 = x0 + static_cast<int>(text.size()) * 8 - 1, y1 = y0 + 9;
+  std::vector<uint8_t> before;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) before.push_back(pixel(x, y));
+  std::vector<bool> drawn;
+  call([&] {
+    platform::fill_box(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
+                       static_cast<int16_t>(y1), colour == 0 ? 1 : 0);
+    platform::draw_cell_text(static_cast<uint8_t>(column), static_cast<uint8_t>(row), text.c_str(),
+                             colour);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) drawn.push_back(pixel(x, y) == colour);
+    std::size_t i = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        platform::plot_point(static_cast<int16_t>(x), static_cast<int16_t>(y), before[i++]);
+  });
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if ((before[i] == colour) != drawn[i]) return false;
+  return true;
 }
 
 void ProgramTest::start_program(std::string_view text) {

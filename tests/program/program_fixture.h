@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -94,6 +95,9 @@ class ProgramTest : public ::testing::Test {
 
   // The panel area's pixels (y 0..41, every x), bottom row first.
   std::vector<uint8_t> panel_pixels() const;
+  // Whether the cells from (column, row) show exactly the text in the colour: the text drawn
+  // alone on a scratch copy of those cells gives the same pixels of that colour.
+  bool shows_text(int column, int row, const std::string& text, uint8_t colour);
   // Whether a text cell of the panel area holds any pixel of the index.
   bool cell_has(int column, int row, uint8_t index) const {
     return count_pixels(column * 8, row * 10, column * 8 + 7, row * 10 + 9, index) > 0;

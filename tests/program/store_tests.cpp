@@ -115,31 +115,6 @@ class StoreTest : public ProgramTest {
   int block_pixels() const { return count_pixels(40, 60, 99, 119, 4); }
   int cross_pixels() const { return count_pixels(150, 60, 250, 200, 2); }
 
-  // Whether the cells from (column, row) show exactly the text in the colour: the text drawn
-  // alone on a scratch copy of those cells gives the same pixels of that colour.
-  bool shows_text(int column, int row, const std::string& text, uint8_t colour) {
-    const int x0 = column * 8, y0 = row * 10;
-    const int x1 = x0 + static_cast<int>(text.size()) * 8 - 1, y1 = y0 + 9;
-    std::vector<uint8_t> before;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) before.push_back(pixel(x, y));
-    std::vector<bool> drawn;
-    call([&] {
-      platform::fill_box(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                         static_cast<int16_t>(x1), static_cast<int16_t>(y1), colour == 0 ? 1 : 0);
-      platform::draw_cell_text(static_cast<uint8_t>(column), static_cast<uint8_t>(row),
-                               text.c_str(), colour);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) drawn.push_back(pixel(x, y) == colour);
-      std::size_t i = 0;
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-          platform::plot_point(static_cast<int16_t>(x), static_cast<int16_t>(y), before[i++]);
-    });
-    for (std::size_t i = 0; i < before.size(); ++i)
-      if ((before[i] == colour) != drawn[i]) return false;
-    return true;
-  }
   // A message box's lines, as show_message_box places them.
   bool message_shown(const std::vector<std::string>& lines) {
     const int first_row = static_cast<int>(lines.size()) / 2 + 11;

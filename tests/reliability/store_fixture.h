@@ -111,31 +111,6 @@ class StoreFixture : public ProgramTest {
     return true;
   }
 
-  // Whether the cells from (column, row) show exactly the text in the colour: the text drawn
-  // alone on a scratch copy of those cells gives the same pixels of that colour.
-  bool shows_text(int column, int row, const std::string& text, uint8_t colour) {
-    const int x0 = column * 8, y0 = row * 10;
-    const int x1 = x0 + static_cast<int>(text.size()) * 8 - 1, y1 = y0 + 9;
-    std::vector<uint8_t> before;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) before.push_back(pixel(x, y));
-    std::vector<bool> drawn;
-    call([&] {
-      platform::fill_box(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                         static_cast<int16_t>(x1), static_cast<int16_t>(y1), colour == 0 ? 1 : 0);
-      platform::draw_cell_text(static_cast<uint8_t>(column), static_cast<uint8_t>(row),
-                               text.c_str(), colour);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) drawn.push_back(pixel(x, y) == colour);
-      std::size_t i = 0;
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-          platform::plot_point(static_cast<int16_t>(x), static_cast<int16_t>(y), before[i++]);
-    });
-    for (std::size_t i = 0; i < before.size(); ++i)
-      if ((before[i] == colour) != drawn[i]) return false;
-    return true;
-  }
   // A one-line message box as show_message_box places it.
   bool message_shown(const std::string& line) { return shows_text(4, 11, line, 13); }
   bool main_panel_shown() { return shows_text(1, 3, "Draw", core::LABEL_COLOUR); }
