@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/png/png_write.h"
 #include "machine/graphics.h"
 #include "machine/machine.h"
 
@@ -137,27 +138,18 @@ std::vector<png_byte> scale(const std::vector<uint16_t>& art, int size) {
   return out;
 }
 
-bool write_png(const std::filesystem::path& path, std::vector<png_byte>& pixels, int size) {
+bool write_icon(const std::filesystem::path& path, std::vector<png_byte>& pixels, int size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
   std::vector<png_bytep> rows(static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
     rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y * size * 4)];
-  bool ok = false;
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && ok;
+  png_out::PngLayout layout;
+  layout.width = static_cast<uint32_t>(size);
+  layout.height = static_cast<uint32_t>(size);
+  layout.colour_type = PNG_COLOR_TYPE_RGBA;
+  const bool written = png_out::write_png(file, layout, rows.data());
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -174,7 +166,7 @@ int main(int argc, char** argv) {
   for (const int size : {48, 128, 256}) {
     std::vector<png_byte> pixels = scale(art, size);
     const auto path = folder / ("daubster-" + std::to_string(size) + ".png");
-    if (!write_png(path, pixels, size)) {
+    if (!write_icon(path, pixels, size)) {
       std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
       return 1;
     }

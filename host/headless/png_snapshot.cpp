@@ -8,37 +8,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/png/png_write.h"
 #include "machine/machine.h"
 
 namespace headless {
-namespace {
-
-// libpng reports errors by longjmp, so everything it can jump over here is plain data owned
-// by the caller.
-bool write_indexed_png(std::FILE* file, png_bytepp rows, png_colorp colours, int colour_count) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, colour_count);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
 
 bool write_png_snapshot(const std::filesystem::path& path, const machine::Graphics& graphics) {
   // Video memory holds the bottom line first; a PNG starts at the top.
@@ -62,7 +35,10 @@ bool write_png_snapshot(const std::filesystem::path& path, const machine::Graphi
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   const bool written =
-      write_indexed_png(file, rows.data(), colours.data(), static_cast<int>(colours.size()));
+      png_out::write_png(file,
+                         png_out::PngLayout{machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT, 8,
+                                            PNG_COLOR_TYPE_PALETTE, colours, 0, false},
+                         rows.data());
   const bool closed = std::fclose(file) == 0;
   if (!(written && closed)) {
     std::error_code ignored;

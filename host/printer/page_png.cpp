@@ -4,41 +4,10 @@
 
 #include <cstdio>
 
+#include "host/png/png_write.h"
 #include "host/printer/page.h"
 
 namespace printer {
-
-namespace {
-
-// libpng reports errors by longjmp, so everything it can jump over is plain data owned by the
-// caller.
-bool write_bilevel_png(std::FILE* file, png_bytepp rows, int width, int height) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  // Pixels per metre, so the page prints at its true size.
-  const auto per_metre = static_cast<png_uint_32>(PAGE_PIXELS_PER_INCH * 10000 / 254);
-  png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
 
 bool write_page_png(const std::filesystem::path& path, const Page& page) {
   // One bit a pixel, 1 white: the paper.
@@ -55,7 +24,14 @@ bool write_page_png(const std::filesystem::path& path, const Page& page) {
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = write_bilevel_png(file, rows.data(), page.width, page.height);
+  png_out::PngLayout layout;
+  layout.width = static_cast<uint32_t>(page.width);
+  layout.height = static_cast<uint32_t>(page.height);
+  layout.bit_depth = 1;
+  layout.colour_type = PNG_COLOR_TYPE_GRAY;
+  // Pixels per metre, so the page prints at its true size.
+  layout.pixels_per_metre = static_cast<uint32_t>(PAGE_PIXELS_PER_INCH * 10000 / 254);
+  const bool written = png_out::write_png(file, layout, rows.data());
   const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const bool closed = std::fclose(file) == 0;
   if (!(written && flushed && closed)) {
