@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xdotool x11-apps desktop-file-utils appstream man-db
+  libbenchmark-dev libxtst-dev xvfb xdotool x11-apps desktop-file-utils appstream man-db
   emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
