@@ -8,6 +8,7 @@
 // the host, taking in input and showing due frames meanwhile, so no loop of the program
 // spins a core and a virtual clock moves on at once.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "machine/firmware_functions.h"
@@ -33,10 +34,27 @@ uint64_t next_refresh_after(uint64_t now_us) {
   return (now_us / FRAME_PERIOD_US + 1) * FRAME_PERIOD_US;
 }
 
+// What the host can change in its input record, to tell whether a pump brought anything.
+struct InputMark {
+  int16_t pointer_x, pointer_y;
+  int32_t motion_x, motion_y;
+  uint8_t buttons, pressed;
+  std::array<uint8_t, KEY_STATE_BYTES> key_state;
+  std::size_t console_keys;
+  friend bool operator==(const InputMark&, const InputMark&) = default;
+};
+
+InputMark mark_of(const HostInput& input) {
+  return InputMark{input.pointer_x, input.pointer_y, input.motion_x,  input.motion_y,
+                   input.buttons,   input.pressed,   input.key_state, input.console_keys.size()};
+}
+
 }  // namespace
 
 void Machine::pump() {
+  const InputMark before = mark_of(input_);
   const bool go_on = host_.pump(input_);
+  if (!(mark_of(input_) == before)) ++inputs_;
   key_state_ = input_.key_state;
   if (!go_on && halt_when_host_stops_) throw MachineHalt{MachineHalt::Reason::HostStopped, 0};
 }
@@ -92,26 +110,92 @@ void Machine::present_if_due() {
   // a burst of frames shown to catch up.
   next_frame_us_ = next_refresh_after(now);
   if (!frame_changed()) return;
+  show_frame(now);
+}
 
+// A prompt display shows what the program drew after new input as soon as it waits for the
+// display again (the picture is whole then, pointer and all), not at the next deadline.
+void Machine::show_promptly() {
+  if (!host_.prompt_display() || inputs_ == inputs_at_frame_) return;
+  const uint64_t now = host_.now_us();
+  if (frame_shown_ && now < last_frame_us_ + FRAME_PERIOD_US) return;
+  if (!frame_changed()) return;
+  show_frame(now);
+}
+
+// Copies the rows that differ from the frame shown last, gathered into bands of consecutive
+// rows as wide as their changes together, so a host redraws only those.
+void Machine::take_changed_rows(bool whole) {
+  changed_rects_.clear();
   const std::span<const uint8_t> video = graphics_.video();
   for (int row = 0; row < SCREEN_HEIGHT; ++row) {
-    std::memcpy(last_frame_indices_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH,
-                video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH,
-                SCREEN_WIDTH);
+    // Video memory is stored bottom line first; the copy top line first.
+    const uint8_t* line =
+        video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH;
+    uint8_t* shown = last_frame_indices_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+    int first = 0;
+    int last = SCREEN_WIDTH - 1;
+    if (!whole) {
+      if (std::memcmp(line, shown, SCREEN_WIDTH) == 0) continue;
+      while (line[first] == shown[first]) ++first;
+      while (line[last] == shown[last]) --last;
+    }
+    std::memcpy(shown + first, line + first, static_cast<std::size_t>(last - first + 1));
+    if (!changed_rects_.empty() && changed_rects_.back().y + changed_rects_.back().height == row) {
+      FrameRect& band = changed_rects_.back();
+      const int x0 = std::min<int>(band.x, first);
+      const int x1 = std::max<int>(band.x + band.width, last + 1);
+      band.x = static_cast<int16_t>(x0);
+      band.width = static_cast<int16_t>(x1 - x0);
+      ++band.height;
+      continue;
+    }
+    changed_rects_.push_back(FrameRect{static_cast<int16_t>(first), static_cast<int16_t>(row),
+                                       static_cast<int16_t>(last - first + 1), 1});
   }
+}
+
+void Machine::show_frame(uint64_t now) {
+  const bool whole = !frame_shown_ || graphics_.palette() != last_frame_palette_ ||
+                     (graphics_.screen_colour() & 0x0F) != last_frame_screen_colour_;
+  take_changed_rows(whole);
   last_frame_palette_ = graphics_.palette();
   last_frame_screen_colour_ = static_cast<uint16_t>(graphics_.screen_colour() & 0x0F);
   for (std::size_t i = 0; i < frame_palette_argb_.size(); ++i) {
     frame_palette_argb_[i] = HARDWARE_COLOURS[last_frame_palette_[i] & 0x0F];
   }
   frame_shown_ = true;
+  last_frame_us_ = now;
+  inputs_at_frame_ = inputs_;
+  // A prompt display's frames come at any time, but never two in one refresh period.
+  if (host_.prompt_display()) next_frame_us_ = std::max(next_frame_us_, now + FRAME_PERIOD_US);
   std::span<const uint32_t> argb;
   if (host_.wants_argb()) {
-    convert_frame(graphics_, frame_argb_);
+    if (whole) {
+      convert_frame(graphics_, frame_argb_);
+    } else {
+      for (const FrameRect& band : changed_rects_) convert_frame_part(graphics_, frame_argb_, band);
+    }
     argb = frame_argb_;
   }
   host_.present(Frame{argb, last_frame_indices_, frame_palette_argb_, now,
-                      frame_palette_argb_[last_frame_screen_colour_]});
+                      frame_palette_argb_[last_frame_screen_colour_], changed_rects_, whole});
+}
+
+// A prompt display has no scan: input that comes while the program waits for it ends the
+// wait at once. Returns whether it did.
+bool Machine::sleep_for_scan(uint64_t deadline_us) {
+  if (!host_.prompt_display()) {
+    sleep_until(deadline_us);
+    return false;
+  }
+  const uint64_t inputs = inputs_;
+  while (host_.now_us() < deadline_us) {
+    host_.wait_until(deadline_us);
+    pump_and_present();
+    if (inputs_ != inputs) return true;
+  }
+  return false;
 }
 
 // The program waits for the display by reading the scan position until it is at least
@@ -124,8 +208,12 @@ void Machine::present_if_due() {
 //   starts and returns 0.
 // Either loop of the wait therefore ends within two reads, and a whole wait costs at most
 // one frame.
+//
+// Input that ends a wait early (a prompt display) makes the read return the line itself,
+// which ends both loops of the wait.
 uint16_t Machine::scan_position_wait() {
   pump_and_present();
+  show_promptly();
   const uint64_t now = host_.now_us();
   const uint64_t frame = now / FRAME_PERIOD_US;
   uint16_t line = scan_line_at(now);
@@ -133,12 +221,16 @@ uint16_t Machine::scan_position_wait() {
 
   if (scan_read_before_ && line < SCAN_WAIT_LINE && last_scan_line_ < SCAN_WAIT_LINE &&
       last_scan_frame_ == frame) {
-    sleep_until(line_start_us(frame * FRAME_PERIOD_US, SCAN_WAIT_LINE));
+    sleep_for_scan(line_start_us(frame * FRAME_PERIOD_US, SCAN_WAIT_LINE));
     line = SCAN_WAIT_LINE;
   } else if (scan_read_before_ && line > SCAN_WAIT_LINE && last_scan_line_ >= SCAN_WAIT_LINE) {
-    line_frame = frame + 1;
-    sleep_until(line_frame * FRAME_PERIOD_US);
-    line = 0;
+    if (sleep_for_scan((frame + 1) * FRAME_PERIOD_US)) {
+      line_frame = host_.now_us() / FRAME_PERIOD_US;
+      line = SCAN_WAIT_LINE;
+    } else {
+      line_frame = frame + 1;
+      line = 0;
+    }
   }
   scan_read_before_ = true;
   last_scan_line_ = line;

@@ -41,4 +41,20 @@ void convert_frame(const Graphics& graphics, std::span<uint32_t> argb) {
   }
 }
 
+void convert_frame_part(const Graphics& graphics, std::span<uint32_t> argb, FrameRect part) {
+  constexpr std::size_t pixels = static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
+  if (argb.size() < pixels || part.x < 0 || part.y < 0 || part.width <= 0 || part.height <= 0 ||
+      part.x + part.width > SCREEN_WIDTH || part.y + part.height > SCREEN_HEIGHT)
+    return;
+  std::array<uint32_t, 256> shown{};
+  for (std::size_t i = 0; i < 16; ++i) shown[i] = HARDWARE_COLOURS[graphics.palette()[i] & 0x0F];
+  const auto video = graphics.video();
+  for (int row = part.y; row < part.y + part.height; ++row) {
+    const uint8_t* line =
+        video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH;
+    uint32_t* out = argb.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+    for (int x = part.x; x < part.x + part.width; ++x) out[x] = shown[line[x]];
+  }
+}
+
 }  // namespace machine

@@ -68,6 +68,16 @@ struct HostInput {
   std::array<uint64_t, INPUT_READ_KINDS> reads{};
 };
 
+// A part of a frame, in frame pixels from the top left: columns x .. x + width - 1, rows
+// y .. y + height - 1.
+struct FrameRect {
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t width = 0;
+  int16_t height = 0;
+  friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+
 // One frame as the display shows it: 0xAARRGGBB pixels, top row first, converted by the
 // machine from video memory and the palette; the indices travel too, for hosts that keep
 // palette images.
@@ -79,6 +89,11 @@ struct Frame {
   // The screen colour as it shows (a palette index, through the palette): the colour of the
   // display's surround, which a window host letterboxes the picture in.
   uint32_t screen_colour_argb = 0xFF000000;
+  // Where the picture differs from the frame shown before, in bands of whole rows; the whole
+  // screen for the first frame and whenever the palette or the screen colour changed, so a
+  // host that keeps the last frame only has to redraw these parts.
+  std::span<const FrameRect> changed;
+  bool whole = true;  // changed is the whole screen
 };
 
 class PrinterSink {
@@ -111,6 +126,12 @@ class Host {
   // Whether present() needs the ARGB picture; a host that keeps palette images (or none)
   // saves the machine the conversion, and Frame::argb is then empty.
   virtual bool wants_argb() const { return true; }
+
+  // A display of the host's own, with no scan: frames show as soon as the program has drawn
+  // after input (still at most one a refresh), and input ends the program's wait for the scan
+  // at once. A host with a virtual display keeps to the refresh deadlines, so a script's
+  // frames fall where they always did.
+  virtual bool prompt_display() const { return false; }
 
   // The program chose the 2, 2 movement ratio (captured, relative pointer) or 1, 1 (direct).
   virtual void set_pointer_captured(bool captured) { (void)captured; }

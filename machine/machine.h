@@ -141,6 +141,10 @@ class Machine {
   uint64_t& input_read_count(InputRead kind) {
     return input_.reads[static_cast<std::size_t>(kind)];
   }
+  void show_frame(uint64_t now_us);
+  void take_changed_rows(bool whole);
+  void show_promptly();
+  bool sleep_for_scan(uint64_t deadline_us);
 
   // DOS pieces.
   void console_write(uint8_t character);
@@ -178,6 +182,12 @@ class Machine {
   std::array<uint16_t, 16> last_frame_palette_{};
   uint16_t last_frame_screen_colour_ = 0;
   std::vector<uint32_t> frame_argb_;
+  std::vector<FrameRect> changed_rects_;
+  uint64_t last_frame_us_ = 0;
+  // Input that changed anything, counted by pump(): a prompt display shows what the program
+  // drew after it, and a wait for the scan ends when more comes.
+  uint64_t inputs_ = 0;
+  uint64_t inputs_at_frame_ = 0;
   std::array<uint32_t, 16> frame_palette_argb_{};
 };
 
@@ -186,5 +196,7 @@ extern const std::array<uint32_t, 16> HARDWARE_COLOURS;
 
 // Converts video memory and palette to a top-row-first ARGB frame.
 void convert_frame(const Graphics& graphics, std::span<uint32_t> argb);
+// The same for one part of the frame; the rest of argb is left as it is.
+void convert_frame_part(const Graphics& graphics, std::span<uint32_t> argb, FrameRect part);
 
 }  // namespace machine

@@ -31,31 +31,35 @@ void SdlHost::bell() {
   ring_system_bell();
 }
 
-void SdlHost::draw_bell_flash() {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-  // Where the renderer puts the picture: the largest whole scale, centred.
+BellFlash bell_flash_for(int w, int h, uint32_t surround_argb) {
+  // Where the picture sits: the largest whole scale, centred.
   const int scale = std::max(1, std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT));
   const int left = std::max(0, (w - SCREEN_WIDTH * scale) / 2);
   const int top = std::max(0, (h - SCREEN_HEIGHT * scale) / 2);
   const int right = std::max(0, w - left - SCREEN_WIDTH * scale);
   const int bottom = std::max(0, h - top - SCREEN_HEIGHT * scale);
-  const Uint8 level = light(letterbox_argb_) ? 0 : 255;
-
-  // In window pixels: the logical size keeps drawing inside the picture.
-  SDL_RenderSetLogicalSize(renderer_, 0, 0);
-  SDL_SetRenderDrawColor(renderer_, level, level, level, 255);
+  BellFlash flash;
+  flash.level = light(surround_argb) ? 0 : 255;
   if (std::max({left, top, right, bottom}) < MIN_BAND) {
     const int t = std::max(MIN_BAND, scale * 2);
-    const SDL_Rect frame[] = {{0, 0, w, t}, {0, h - t, w, t}, {0, 0, t, h}, {w - t, 0, t, h}};
-    SDL_RenderFillRects(renderer_, frame, 4);
+    flash.rects = {SDL_Rect{0, 0, w, t}, SDL_Rect{0, h - t, w, t}, SDL_Rect{0, 0, t, h},
+                   SDL_Rect{w - t, 0, t, h}};
   } else {
-    const SDL_Rect bands[] = {{0, 0, w, top},
-                              {0, h - bottom, w, bottom},
-                              {0, top, left, h - top - bottom},
-                              {w - right, top, right, h - top - bottom}};
-    SDL_RenderFillRects(renderer_, bands, 4);
+    flash.rects = {SDL_Rect{0, 0, w, top}, SDL_Rect{0, h - bottom, w, bottom},
+                   SDL_Rect{0, top, left, h - top - bottom},
+                   SDL_Rect{w - right, top, right, h - top - bottom}};
   }
+  return flash;
+}
+
+void SdlHost::draw_bell_flash() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+  const BellFlash flash = bell_flash_for(w, h, letterbox_argb_);
+  // In window pixels: the logical size keeps drawing inside the picture.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_SetRenderDrawColor(renderer_, flash.level, flash.level, flash.level, 255);
+  SDL_RenderFillRects(renderer_, flash.rects.data(), static_cast<int>(flash.rects.size()));
   SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 

@@ -85,8 +85,21 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   // Where the window system allows it; elsewhere the window is simply full screen.
   if (options.kiosk) SDL_SetWindowGrab(window_, SDL_TRUE);
 
+  if (!options.gpu) {
+    surface_ = std::make_unique<WindowSurface>(window_);
+    if (!surface_->usable()) surface_.reset();
+  }
+  if (!surface_) open_renderer();
+
+  // The program draws its own pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  render();
+}
+
+void SdlHost::open_renderer() {
   renderer_ = SDL_CreateRenderer(window_, -1,
-                                 options.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+                                 options_.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) fail("cannot create the renderer");
   SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
@@ -95,14 +108,10 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SCREEN_WIDTH, SCREEN_HEIGHT);
   if (texture_ == nullptr) fail("cannot create the screen texture");
-
-  // The program draws its own pointer.
-  SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
-  render();
 }
 
 SdlHost::~SdlHost() {
+  surface_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -174,11 +183,15 @@ void SdlHost::wait_until(uint64_t deadline_us) {
 }
 
 void SdlHost::present(const machine::Frame& frame) {
-  SDL_UpdateTexture(texture_, nullptr, frame.argb.data(),
-                    SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
   have_frame_ = true;
   letterbox_argb_ = frame.screen_colour_argb;
-  render();
+  if (surface_) {
+    surface_->show(frame);
+  } else {
+    SDL_UpdateTexture(texture_, nullptr, frame.argb.data(),
+                      SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t)));
+    render();
+  }
   if (options_.report_first_frame && !first_frame_reported_) {
     first_frame_reported_ = true;
     std::fprintf(stderr, "daubster: first frame shown %.0f ms after start\n",
@@ -200,13 +213,14 @@ void SdlHost::capture(bool on) {
 
 void SdlHost::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_MOUSEMOTION:
-      // The renderer has already turned window coordinates into logical ones (and scaled
-      // the relative motion), top row first.
-      track_pointer(event.motion.x, event.motion.y);
-      motion_x_ += event.motion.xrel;
-      motion_y_ -= event.motion.yrel;
+    case SDL_MOUSEMOTION: {
+      const SDL_Point at = screen_point(event.motion.x, event.motion.y);
+      track_pointer(at.x, at.y);
+      const SDL_Point moved = screen_motion(event.motion.xrel, event.motion.yrel);
+      motion_x_ += moved.x;
+      motion_y_ -= moved.y;
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.type == SDL_MOUSEBUTTONDOWN && capture_wanted_ && !captured_) {
@@ -215,7 +229,10 @@ void SdlHost::handle(const SDL_Event& event) {
         capture(true);
         if (captured_) break;
       }
-      if (!SDL_GetRelativeMouseMode()) track_pointer(event.button.x, event.button.y);
+      if (!SDL_GetRelativeMouseMode()) {
+        const SDL_Point at = screen_point(event.button.x, event.button.y);
+        track_pointer(at.x, at.y);
+      }
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       if (event.button.button == SDL_BUTTON_LEFT) press(machine::BUTTON_LEFT, down);
       if (event.button.button == SDL_BUTTON_RIGHT) press(machine::BUTTON_RIGHT, down);
@@ -260,6 +277,16 @@ void SdlHost::handle(const SDL_Event& event) {
   }
 }
 
+// Window pixels to the screen's, top row first. A renderer has already turned them into its
+// logical ones (and scaled the relative motion).
+SDL_Point SdlHost::screen_point(int window_x, int window_y) const {
+  return surface_ ? surface_->screen_point(window_x, window_y) : SDL_Point{window_x, window_y};
+}
+
+SDL_Point SdlHost::screen_motion(int window_dx, int window_dy) {
+  return surface_ ? surface_->screen_motion(window_dx, window_dy) : SDL_Point{window_dx, window_dy};
+}
+
 void SdlHost::track_pointer(int logical_x, int logical_y) {
   if (SDL_GetRelativeMouseMode()) return;  // the machine moves the pointer by motion then
   const int x = std::clamp(logical_x, 0, SCREEN_WIDTH - 1);
@@ -289,12 +316,18 @@ void SdlHost::draw_picture() {
 }
 
 void SdlHost::render() {
+  if (surface_) {
+    surface_->set_flashing(flash_until_us_ != 0);
+    surface_->redraw();
+    return;
+  }
   draw_picture();
   if (flash_until_us_ != 0) draw_bell_flash();
   SDL_RenderPresent(renderer_);
 }
 
 uint32_t SdlHost::window_pixel(int x, int y) {
+  if (surface_) return surface_->pixel(x, y);
   // Drawn again first: what was presented may be gone from the back buffer.
   draw_picture();
   if (flash_until_us_ != 0) draw_bell_flash();

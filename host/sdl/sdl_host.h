@@ -2,10 +2,13 @@
 // real mouse and keyboard, its clock the computer's monotonic clock.
 //
 // The 320 x 250 screen is scaled by a whole factor with sharp pixels and letterboxed in the
-// screen colour, so a resized or full-screen window keeps every pixel square. The software renderer
-// is the default (small and needs no GPU). Waiting is SDL_WaitEventTimeout until the
-// machine's deadline, so input wakes the machine at once and an idle program sleeps. Closing
-// the window asks before the picture is lost; SIGINT and SIGTERM end the run quietly.
+// screen colour, so a resized or full-screen window keeps every pixel square. By default the
+// picture is drawn straight into the window's surface, only the parts each frame changed (see
+// window_surface.h); --gpu (or a surface that is not 32-bit) draws through a renderer instead.
+// The display shows a frame as soon as the program has drawn after input. Waiting is
+// SDL_WaitEventTimeout until the machine's deadline, so input wakes the machine at once and an idle
+// program sleeps. Closing the window asks before the picture is lost; SIGINT and SIGTERM end the
+// run quietly.
 //
 // A captured mouse (the program's halved movement) must never trap the person: leaving full
 // screen, losing focus or closing the window lets it go and shows the system cursor; a click
@@ -18,10 +21,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "host/printer/printer.h"
+#include "host/sdl/window_surface.h"
 #include "machine/host.h"
 
 namespace desktop {
@@ -62,6 +67,7 @@ class SdlHost : public machine::Host {
   bool pump(machine::HostInput& input) override;
   void wait_until(uint64_t deadline_us) override;
   void present(const machine::Frame& frame) override;
+  bool prompt_display() const override { return true; }
   void set_pointer_captured(bool captured) override;
   // The bell seen: the surround of the picture flashes light for BELL_FLASH_US, and the window
   // system's own bell sounds where it has one (bell.cpp).
@@ -85,10 +91,13 @@ class SdlHost : public machine::Host {
   void handle(const SDL_Event& event);
   void track_pointer(int logical_x, int logical_y);
   void press(uint8_t button, bool down);
-  void draw_picture();  // the letterbox and the frame, not yet presented
+  void draw_picture();  // the letterbox and the frame, not yet presented (renderer)
   void render();
   void draw_bell_flash();  // over the drawn picture, while the bell flashes
   void ring_system_bell();
+  void open_renderer();
+  SDL_Point screen_point(int window_x, int window_y) const;
+  SDL_Point screen_motion(int window_dx, int window_dy);
   void end_flash_if_due();
   void toggle_fullscreen();
   bool ask_to_exit();
@@ -99,6 +108,7 @@ class SdlHost : public machine::Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowSurface> surface_;  // drawing without a renderer, when possible
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   bool have_frame_ = false;
