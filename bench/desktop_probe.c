@@ -2,8 +2,11 @@
  * made through XTest, the window's picture read back from the X server.
  *
  *   desktop_probe WINDOW press COUNT   press-to-frame: for each press, the time from the
- *                                      button going down until the window shows paint
- *                                      there, polling the window image every 0.1 ms
+ *                                      button going down until the window shows paint at
+ *                                      the pressed pixel, polling the window image every
+ *                                      0.1 ms. Draw's cross pointer leaves its centre pixel
+ *                                      as the picture has it, so the pointer going away
+ *                                      when the press is taken does not count as paint.
  *   desktop_probe WINDOW drag SECONDS RATE
  *                                      holds the button and moves over the canvas RATE
  *                                      times a second for SECONDS (for CPU measurements)
@@ -23,11 +26,11 @@
 
 #define SCREEN_W 320
 #define SCREEN_H 250
-#define PATCH 9 /* window pixels each side of the press point that are watched */
 
 static Display* display;
 static Window window;
 static int scale, left, top;
+static int watched; /* window pixels each way watched of a pressed pixel: at most 8 */
 
 static double now_ms(void) {
   struct timespec t;
@@ -49,10 +52,17 @@ static void layout(void) {
   top = (a.height - SCREEN_H * scale) / 2;
 }
 
+/* The window pixel at the top left of screen pixel (x, y). */
+static void window_corner(int x, int y, int* wx, int* wy) {
+  *wx = left + x * scale;
+  *wy = top + (SCREEN_H - 1 - y) * scale;
+}
+
 /* The window pixel at the middle of screen pixel (x, y). */
 static void window_point(int x, int y, int* wx, int* wy) {
-  *wx = left + x * scale + scale / 2;
-  *wy = top + (SCREEN_H - 1 - y) * scale + scale / 2;
+  window_corner(x, y, wx, wy);
+  *wx += scale / 2;
+  *wy += scale / 2;
 }
 
 static void move_to(int x, int y) {
@@ -69,15 +79,14 @@ static void button(int down) {
   XFlush(display);
 }
 
-/* The watched patch around window point (wx, wy), as a copy of its pixels. */
+/* The window pixels of one scaled screen pixel, its top left at (wx, wy). */
 static int grab(int wx, int wy, unsigned long* out) {
   XImage* image =
-      XGetImage(display, window, wx - PATCH, wy - PATCH, 2 * PATCH + 1, 2 * PATCH + 1, AllPlanes,
-                ZPixmap);
+      XGetImage(display, window, wx, wy, (unsigned)watched, (unsigned)watched, AllPlanes, ZPixmap);
   if (image == NULL) return 0;
   int n = 0;
-  for (int y = 0; y < 2 * PATCH + 1; ++y)
-    for (int x = 0; x < 2 * PATCH + 1; ++x) out[n++] = XGetPixel(image, x, y);
+  for (int y = 0; y < watched; ++y)
+    for (int x = 0; x < watched; ++x) out[n++] = XGetPixel(image, x, y);
   XDestroyImage(image);
   return 1;
 }
@@ -88,7 +97,6 @@ static int compare_doubles(const void* a, const void* b) {
 }
 
 static int press_to_frame(int count) {
-  enum { CELLS = (2 * PATCH + 1) * (2 * PATCH + 1) };
   double* times = calloc((size_t)count, sizeof(double));
   int measured = 0;
   for (int i = 0; i < count; ++i) {
@@ -96,17 +104,17 @@ static int press_to_frame(int count) {
     const int x = 20 + (i % 12) * 20;
     const int y = 230 - (i / 12 % 9) * 20;
     int wx, wy;
-    window_point(x, y, &wx, &wy);
+    window_corner(x, y, &wx, &wy);
     move_to(x, y);
     sleep_ms(120 + (i * 37) % 17); /* settle, at no fixed phase of the refresh */
-    unsigned long before[CELLS], after[CELLS];
+    unsigned long before[64], after[64];
     if (!grab(wx, wy, before)) break;
     button(1);
     const double pressed = now_ms();
     double shown = -1;
     while (now_ms() - pressed < 1000) {
       if (!grab(wx, wy, after)) break;
-      if (memcmp(before, after, sizeof before) != 0) {
+      if (memcmp(before, after, sizeof(unsigned long) * (size_t)(watched * watched)) != 0) {
         shown = now_ms();
         break;
       }
@@ -166,6 +174,7 @@ int main(int argc, char** argv) {
   }
   window = (Window)strtoul(argv[1], NULL, 0);
   layout();
+  watched = scale < 8 ? scale : 8;
   int status = 2;
   if (strcmp(argv[2], "press") == 0) {
     status = press_to_frame(atoi(argv[3]));

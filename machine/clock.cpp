@@ -54,7 +54,10 @@ InputMark mark_of(const HostInput& input) {
 void Machine::pump() {
   const InputMark before = mark_of(input_);
   const bool go_on = host_.pump(input_);
-  if (!(mark_of(input_) == before)) ++inputs_;
+  if (!(mark_of(input_) == before)) {
+    if (inputs_ == inputs_at_frame_) polls_after_input_ = 0;
+    ++inputs_;
+  }
   key_state_ = input_.key_state;
   if (!go_on && halt_when_host_stops_) throw MachineHalt{MachineHalt::Reason::HostStopped, 0};
 }
@@ -62,6 +65,7 @@ void Machine::pump() {
 void Machine::pump_and_present() {
   pump();
   present_if_due();
+  show_promptly(false);
 }
 
 void Machine::sleep_until(uint64_t deadline_us) {
@@ -113,10 +117,15 @@ void Machine::present_if_due() {
   show_frame(now);
 }
 
-// A prompt display shows what the program drew after new input as soon as it waits for the
-// display again (the picture is whole then, pointer and all), not at the next deadline.
-void Machine::show_promptly() {
+// A prompt display shows what the program drew after new input as soon as it has taken the
+// input and drawn what follows, not at the next deadline. That is when it waits for the
+// display after a poll of its input (a pass is over), or comes back for input after two polls
+// (a stroke's loop: the first poll is the pass's, before the pointer is erased; the second
+// comes before the first paint). Before then the picture may lack the pointer and not yet
+// show the paint, and a frame spent on that would hold the paint back a whole refresh.
+void Machine::show_promptly(bool waiting_for_display) {
   if (!host_.prompt_display() || inputs_ == inputs_at_frame_) return;
+  if (polls_after_input_ < (waiting_for_display ? 1 : 2)) return;
   const uint64_t now = host_.now_us();
   if (frame_shown_ && now < last_frame_us_ + FRAME_PERIOD_US) return;
   if (!frame_changed()) return;
@@ -212,8 +221,9 @@ bool Machine::sleep_for_scan(uint64_t deadline_us) {
 // Input that ends a wait early (a prompt display) makes the read return the line itself,
 // which ends both loops of the wait.
 uint16_t Machine::scan_position_wait() {
-  pump_and_present();
-  show_promptly();
+  pump();
+  present_if_due();
+  show_promptly(true);
   const uint64_t now = host_.now_us();
   const uint64_t frame = now / FRAME_PERIOD_US;
   uint16_t line = scan_line_at(now);

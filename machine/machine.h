@@ -143,7 +143,7 @@ class Machine {
   }
   void show_frame(uint64_t now_us);
   void take_changed_rows(bool whole);
-  void show_promptly();
+  void show_promptly(bool waiting_for_display);
   bool sleep_for_scan(uint64_t deadline_us);
 
   // DOS pieces.
@@ -184,10 +184,12 @@ class Machine {
   std::vector<uint32_t> frame_argb_;
   std::vector<FrameRect> changed_rects_;
   uint64_t last_frame_us_ = 0;
+  uint64_t last_position_read_us_ = 0;
   // Input that changed anything, counted by pump(): a prompt display shows what the program
   // drew after it, and a wait for the scan ends when more comes.
   uint64_t inputs_ = 0;
   uint64_t inputs_at_frame_ = 0;
+  int polls_after_input_ = 0;  // since the first input not yet shown
   std::array<uint32_t, 16> frame_palette_argb_{};
 };
 

@@ -71,6 +71,8 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
           static_cast<uint16_t>((input_.buttons | input_.pressed) & (BUTTON_LEFT | BUTTON_RIGHT));
       input_.pressed = 0;
       ++input_read_count(InputRead::Buttons);
+      // The buttons come last in the program's poll of its input.
+      ++polls_after_input_;
       break;
     case SET_LIMITS: {
       if (block.size() < 4) return;
@@ -87,7 +89,14 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
     }
     case READ_POSITION:
       if (block.size() < 2) return;
-      sleep_for(POINTER_READ_US);
+      if (host_.prompt_display()) {
+        // The same pace, kept from one read to the next: a read that comes long after the
+        // last (the first after a wait) takes the pointer at once, so a press shows sooner.
+        sleep_until(last_position_read_us_ + POINTER_READ_US);
+        last_position_read_us_ = host_.now_us();
+      } else {
+        sleep_for(POINTER_READ_US);
+      }
       update_pointer();
       ++input_read_count(InputRead::Position);
       block[0] = static_cast<uint16_t>(pointer_x_);
