@@ -174,6 +174,7 @@ void Machine::show_frame(uint64_t now) {
     frame_palette_argb_[i] = HARDWARE_COLOURS[last_frame_palette_[i] & 0x0F];
   }
   frame_shown_ = true;
+  ++frames_shown_;
   last_frame_us_ = now;
   inputs_at_frame_ = inputs_;
   // A prompt display's frames come at any time, but never two in one refresh period.
@@ -189,6 +190,68 @@ void Machine::show_frame(uint64_t now) {
   }
   host_.present(Frame{argb, last_frame_indices_, frame_palette_argb_, now,
                       frame_palette_argb_[last_frame_screen_colour_], changed_rects_, whole});
+}
+
+namespace {
+
+bool nothing_held(const HostInput& input) {
+  if (input.buttons != 0 || input.pressed != 0 || !input.console_keys.empty()) return false;
+  return std::all_of(input.key_state.begin(), input.key_state.end(),
+                     [](uint8_t byte) { return byte == 0; });
+}
+
+}  // namespace
+
+// Each poll ends a pass: it was idle when since the poll before it no input came, no key was
+// taken, nothing was held, no frame was shown and the picture was as shown at both polls.
+// Time-driven behaviour (a spray while held, a flash after a press) always follows input, so
+// an idle pass is followed by the same pass again until the host sends something.
+void Machine::note_poll() {
+  const uint64_t now = host_.now_us();
+  const bool quiet = inputs_ == inputs_at_poll_ && keys_taken_ == keys_at_poll_ &&
+                     frames_shown_ == frames_at_poll_ && nothing_held(input_);
+  // Comparing the picture is the dearer test, so it is made only when the rest holds.
+  const bool unchanged = quiet && !frame_changed();
+  // The poll that began the pass must have read nothing new either: what the program does
+  // with input it read comes in the pass after the poll.
+  idle_pass_us_ = unchanged && poll_unchanged_ && now > last_poll_us_ ? now - last_poll_us_ : 0;
+  poll_unchanged_ = unchanged;
+  last_poll_us_ = now;
+  inputs_at_poll_ = inputs_;
+  keys_at_poll_ = keys_taken_;
+  frames_at_poll_ = frames_shown_;
+}
+
+bool Machine::idle_since_poll() const {
+  return idle_pass_us_ != 0 && inputs_ == inputs_at_poll_ && keys_taken_ == keys_at_poll_ &&
+         nothing_held(input_) && !frame_changed();
+}
+
+// A wait for the display that would sleep to the start of the frame after `frame` while the
+// program is idle. On a display of the host's own it sleeps until input comes (or
+// IDLE_WAIT_US). On a virtual clock it skips whole passes, landing where this wait would have
+// ended that many passes later and at least a frame before the next input, so everything after
+// falls at the same machine times as without the skip. Returns whether it slept.
+bool Machine::sleep_while_idle(uint64_t frame) {
+  if (!idle_since_poll()) return false;
+  if (host_.prompt_display()) {
+    sleep_for_scan(host_.now_us() + IDLE_WAIT_US);
+    return true;
+  }
+  const uint64_t next_input = host_.next_input_us();
+  if (next_input == 0 || idle_pass_us_ % FRAME_PERIOD_US != 0) return false;
+  const uint64_t end = line_start_us((frame + 1) * FRAME_PERIOD_US, SCAN_WAIT_LINE);
+  if (end + FRAME_PERIOD_US >= next_input) return false;
+  const uint64_t passes = (next_input - FRAME_PERIOD_US - end) / idle_pass_us_;
+  if (passes == 0) return false;
+  const uint64_t landing = end + passes * idle_pass_us_;
+  sleep_until(landing);
+  if (host_.now_us() != landing || !idle_since_poll()) return false;  // input after all
+  last_poll_us_ += passes * idle_pass_us_;
+  scan_read_before_ = true;
+  last_scan_line_ = SCAN_WAIT_LINE;
+  last_scan_frame_ = landing / FRAME_PERIOD_US;
+  return true;
 }
 
 // A prompt display has no scan: input that comes while the program waits for it ends the
@@ -234,7 +297,11 @@ uint16_t Machine::scan_position_wait() {
     sleep_for_scan(line_start_us(frame * FRAME_PERIOD_US, SCAN_WAIT_LINE));
     line = SCAN_WAIT_LINE;
   } else if (scan_read_before_ && line > SCAN_WAIT_LINE && last_scan_line_ >= SCAN_WAIT_LINE) {
-    if (sleep_for_scan((frame + 1) * FRAME_PERIOD_US)) {
+    if (!host_.prompt_display() && sleep_while_idle(frame)) return SCAN_WAIT_LINE;
+    if (host_.prompt_display() && sleep_while_idle(frame)) {
+      line_frame = host_.now_us() / FRAME_PERIOD_US;
+      line = SCAN_WAIT_LINE;
+    } else if (sleep_for_scan((frame + 1) * FRAME_PERIOD_US)) {
       line_frame = host_.now_us() / FRAME_PERIOD_US;
       line = SCAN_WAIT_LINE;
     } else {

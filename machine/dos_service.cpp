@@ -45,6 +45,7 @@ uint8_t Machine::console_read() {
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();
+    ++keys_taken_;
     return key;
   }
   if (!printing) sleep_for(CONSOLE_IDLE_US);

@@ -120,6 +120,11 @@ class Host {
   // virtual clock simply moves on to the deadline.
   virtual void wait_until(uint64_t deadline_us) = 0;
 
+  // The earliest machine time at which input can next arrive (or the run end), if the host
+  // knows it (a script does): an idle program's waits for the display skip whole passes up
+  // to there. 0 means the host cannot tell.
+  virtual uint64_t next_input_us() { return 0; }
+
   // A frame to show; called at most once per display refresh and only when it changed.
   virtual void present(const Frame& frame) = 0;
 

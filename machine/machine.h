@@ -85,6 +85,8 @@ inline constexpr uint64_t CONSOLE_IDLE_US = 250;
 inline constexpr uint64_t PRINTER_BYTE_US = 20;
 // The printer's time is slept in pieces at least this long, not one tiny sleep a byte.
 inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
+// An idle program on a display of the host's own sleeps until input comes, or this long.
+inline constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
 class Machine {
  public:
@@ -144,6 +146,9 @@ class Machine {
   void show_frame(uint64_t now_us);
   void take_changed_rows(bool whole);
   void show_promptly(bool waiting_for_display);
+  void note_poll();
+  bool idle_since_poll() const;
+  bool sleep_while_idle(uint64_t frame);
   bool sleep_for_scan(uint64_t deadline_us);
 
   // DOS pieces.
@@ -190,6 +195,17 @@ class Machine {
   uint64_t inputs_ = 0;
   uint64_t inputs_at_frame_ = 0;
   int polls_after_input_ = 0;  // since the first input not yet shown
+  // The idle rule: a pass of the program (from one poll of its input to the next) that took
+  // no input, held nothing down and left the picture as shown is repeated as it is until
+  // input comes, so waits for the display may sleep through it.
+  uint64_t keys_taken_ = 0;
+  uint64_t frames_shown_ = 0;
+  uint64_t last_poll_us_ = 0;
+  uint64_t inputs_at_poll_ = ~uint64_t{0};
+  uint64_t keys_at_poll_ = 0;
+  uint64_t frames_at_poll_ = 0;
+  bool poll_unchanged_ = false;  // the last poll saw the picture as shown
+  uint64_t idle_pass_us_ = 0;    // length of the last pass found idle; 0: the last was not
   std::array<uint32_t, 16> frame_palette_argb_{};
 };
 

@@ -73,6 +73,7 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       ++input_read_count(InputRead::Buttons);
       // The buttons come last in the program's poll of its input.
       ++polls_after_input_;
+      note_poll();
       break;
     case SET_LIMITS: {
       if (block.size() < 4) return;

@@ -84,6 +84,12 @@ void HeadlessHost::wait_until(uint64_t deadline_us) {
   now_us_ = std::max(until, now_us_ + 1);
 }
 
+uint64_t HeadlessHost::next_input_us() {
+  // The next step, or the end of the script, which ends the run.
+  const uint64_t next = next_step_ < steps_.size() ? step_times_us_[next_step_] : end_time_us_;
+  return std::max<uint64_t>(next, 1);
+}
+
 void HeadlessHost::present(const machine::Frame& frame) {
   (void)frame;
   ++frames_presented_;

@@ -39,6 +39,7 @@ class HeadlessHost : public machine::Host {
   uint64_t now_us() override { return now_us_; }
   bool pump(machine::HostInput& input) override;
   void wait_until(uint64_t deadline_us) override;
+  uint64_t next_input_us() override;
   void present(const machine::Frame& frame) override;
   bool wants_argb() const override { return false; }  // snapshots are palette images
   machine::PrinterSink& printer() override { return printer_; }
