@@ -109,6 +109,32 @@ TEST_F(SdlHostWindow, TheBellFlashesTheSurroundNotThePicture) {
   EXPECT_EQ(host_->window_pixel(10, 10), 0x000000u) << "the frame is thin";
 }
 
+TEST_F(SdlHostWindow, ASmallChangeRedrawsOnlyItsPartAndANewPaletteRedrawsEverything) {
+  machine_->graphics().draw_marker(3, machine::Point{0, 249});
+  show_frame();
+  SDL_Surface* surface = SDL_GetWindowSurface(host_->window());
+  ASSERT_NE(surface, nullptr);
+  // A mark in the window that no frame drew: only redrawing that part takes it away.
+  auto mark = [&](int x, int y) {
+    SDL_Rect r{x, y, 1, 1};
+    SDL_FillRect(surface, &r, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+  };
+  mark(200, 150);  // over the picture, far from the change
+  mark(5, 5);      // in the band
+  machine_->graphics().draw_marker(9, machine::Point{100, 100});  // window (140, 174)
+  show_frame();
+  EXPECT_EQ(host_->window_pixel(140, 174), 0x5555FFu) << "the change is shown";
+  EXPECT_EQ(host_->window_pixel(200, 150), 0x123456u) << "the rest was left as it was";
+  EXPECT_EQ(host_->window_pixel(5, 5), 0x123456u) << "the band was left as it was";
+
+  graphics(SET_PALETTE_ENTRY, {3, 12});
+  show_frame();
+  EXPECT_EQ(host_->window_pixel(40, 25), 0xFF5555u) << "index 3 in its new colour";
+  EXPECT_EQ(host_->window_pixel(200, 150), 0x000000u) << "a new palette redraws the picture";
+  EXPECT_EQ(host_->window_pixel(5, 5), 0x000000u) << "and the band";
+  EXPECT_EQ(host_->window_pixel(140, 174), 0x5555FFu);
+}
+
 // Window events as the window system would deliver them; what the host makes of them.
 class SdlHostEvents : public SdlHostWindow {
  protected:
