@@ -71,6 +71,10 @@ bool HeadlessHost::pump(machine::HostInput& input) {
       apply(step, input);
     }
   }
+  step_taken_in_ = false;
+  for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
+    step_taken_in_ = step_taken_in_ || input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN;
+  }
   return !script_done();
 }
 
@@ -85,9 +89,9 @@ void HeadlessHost::wait_until(uint64_t deadline_us) {
 }
 
 uint64_t HeadlessHost::next_input_us() {
-  // The next step, or the end of the script, which ends the run.
-  const uint64_t next = next_step_ < steps_.size() ? step_times_us_[next_step_] : end_time_us_;
-  return std::max<uint64_t>(next, 1);
+  // A step the program has taken in ends at its time, and the next is played then; before it
+  // is taken in, when it ends depends on the program's reads.
+  return step_running_ && step_taken_in_ ? std::max<uint64_t>(step_end_us_, 1) : 0;
 }
 
 void HeadlessHost::present(const machine::Frame& frame) {

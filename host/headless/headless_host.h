@@ -69,6 +69,7 @@ class HeadlessHost : public machine::Host {
   // The step being played: when it may end at the earliest, when it ends at the latest, and
   // the program's input reads when it began.
   bool step_running_ = false;
+  bool step_taken_in_ = false;  // the program has read its input enough since it began
   uint64_t step_end_us_ = 0;
   uint64_t step_limit_us_ = 0;
   std::array<uint64_t, machine::INPUT_READ_KINDS> reads_at_step_{};

@@ -582,56 +582,57 @@ TEST_F(DesktopWindow, ARecordedSessionReplaysHeadlessToTheSameScreen) {
   }
   EXPECT_GT(painted, 2000) << "the session should have painted the canvas";
   EXPECT_EQ(differ, 0) << "pixels differ between the desktop session and its replay";
+}
 
-  // The middle of button n (from 1) of a panel, in screen pixels.
-  std::pair<int, int> button_point(core::PanelId panel, int n) {
-    const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
-    return {(b.column * 2 + b.width + 2) * 4, b.row * 10 + 5};
+// The middle of button n (from 1) of a panel, in screen pixels.
+std::pair<int, int> button_point(core::PanelId panel, int n) {
+  const core::ButtonDef& b = core::PANEL_DIRECTORY[panel].buttons[n - 1];
+  return {(b.column * 2 + b.width + 2) * 4, b.row * 10 + 5};
+}
+
+TEST_F(DesktopWindow, AfterIdleSleepAClickPaintsAtOnceWhereMadeAndAHeldAirbrushSprays) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
+  move_to(100, 150);
+  // Longer than the longest idle sleep: the program has slept through whole passes.
+  std::this_thread::sleep_for(1500ms);
+  tool_output({"xdotool", "mousedown", "1", "mouseup", "1"});
+  // Draw, the first tool, paints the pressed pixel; a program still asleep would not have.
+  std::this_thread::sleep_for(150ms);
+  auto now = shot();
+  ASSERT_TRUE(now.has_value());
+  EXPECT_NE(now->screen_pixel(100, 150), 0x000000u) << "the click was not painted at once";
+  int around = 0;
+  for (int y = 140; y <= 160; ++y)
+    for (int x = 90; x <= 110; ++x) around += now->screen_pixel(x, y) != 0x000000;
+  EXPECT_LE(around, 9) << "a dot where the click was, and no more (the cross is off the canvas)";
+
+  // The Vast Airbrush from the Brush panel, held still after another idle while.
+  for (auto [panel, n] : {std::pair{core::PANEL_MAIN, 2}, std::pair{core::PANEL_BRUSH, 6},
+                          std::pair{core::PANEL_BRUSH, 2}}) {
+    const auto [x, y] = button_point(panel, n);
+    click_at(x, y);
+    std::this_thread::sleep_for(200ms);
   }
+  move_to(200, 150);
+  std::this_thread::sleep_for(1500ms);
+  auto sprayed = [](const WindowShot& s) {
+    int n = 0;
+    for (int y = 125; y <= 175; ++y)
+      for (int x = 175; x <= 225; ++x) n += s.screen_pixel(x, y) != 0x000000;
+    return n;
+  };
+  tool_output({"xdotool", "mousedown", "1"});
+  std::this_thread::sleep_for(300ms);
+  const auto early = shot();
+  std::this_thread::sleep_for(700ms);
+  const auto later = shot();
+  tool_output({"xdotool", "mouseup", "1"});
+  ASSERT_TRUE(early.has_value() && later.has_value());
+  EXPECT_GT(sprayed(*early), 10) << "the held airbrush sprayed nothing";
+  EXPECT_GT(sprayed(*later), sprayed(*early) + 10) << "the spray stopped while still held";
 
-  TEST_F(DesktopWindow, AfterIdleSleepAClickPaintsAtOnceWhereMadeAndAHeldAirbrushSprays) {
-    ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2"}));
-    move_to(100, 150);
-    // Longer than the longest idle sleep: the program has slept through whole passes.
-    std::this_thread::sleep_for(1500ms);
-    tool_output({"xdotool", "mousedown", "1", "mouseup", "1"});
-    // Draw, the first tool, paints the pressed pixel; a program still asleep would not have.
-    std::this_thread::sleep_for(150ms);
-    auto now = shot();
-    ASSERT_TRUE(now.has_value());
-    EXPECT_NE(now->screen_pixel(100, 150), 0x000000u) << "the click was not painted at once";
-    int around = 0;
-    for (int y = 140; y <= 160; ++y)
-      for (int x = 90; x <= 110; ++x) around += now->screen_pixel(x, y) != 0x000000;
-    EXPECT_LE(around, 9) << "a dot where the click was, and no more (the cross is off the canvas)";
-
-    // The Vast Airbrush from the Brush panel, held still after another idle while.
-    for (auto [panel, n] : {std::pair{core::PANEL_MAIN, 2}, std::pair{core::PANEL_BRUSH, 6},
-                            std::pair{core::PANEL_BRUSH, 2}}) {
-      const auto [x, y] = button_point(panel, n);
-      click_at(x, y);
-      std::this_thread::sleep_for(200ms);
-    }
-    move_to(200, 150);
-    std::this_thread::sleep_for(1500ms);
-    auto sprayed = [](const WindowShot& s) {
-      int n = 0;
-      for (int y = 125; y <= 175; ++y)
-        for (int x = 175; x <= 225; ++x) n += s.screen_pixel(x, y) != 0x000000;
-      return n;
-    };
-    tool_output({"xdotool", "mousedown", "1"});
-    std::this_thread::sleep_for(300ms);
-    const auto early = shot();
-    std::this_thread::sleep_for(700ms);
-    const auto later = shot();
-    tool_output({"xdotool", "mouseup", "1"});
-    ASSERT_TRUE(early.has_value() && later.has_value());
-    EXPECT_GT(sprayed(*early), 10) << "the held airbrush sprayed nothing";
-    EXPECT_GT(sprayed(*later), sprayed(*early) + 10) << "the spray stopped while still held";
-
-    expect_clean_stop();
-  }
+  expect_clean_stop();
+}
 
 // What a PNG copy shows at a screen pixel of the canvas, as 0xRRGGBB, and whether it is a
 // palette image; nothing when it cannot be read.

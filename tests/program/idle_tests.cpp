@@ -36,7 +36,6 @@ struct Outcome {
 Outcome run_script(headless::HeadlessHost& host, const std::string& script) {
   core::reset_program_state();
   machine::Machine machine(host);
-  host.attach(machine.graphics());
   platform::bind_machine(machine);
   host.add_script(script);
   try {
