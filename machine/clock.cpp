@@ -55,7 +55,10 @@ void Machine::pump() {
   const InputMark before = mark_of(input_);
   const bool go_on = host_.pump(input_);
   if (!(mark_of(input_) == before)) {
-    if (inputs_ == inputs_at_frame_) polls_after_input_ = 0;
+    if (inputs_ == inputs_at_frame_) {
+      polls_after_input_ = 0;
+      unshown_input_us_ = host_.now_us();
+    }
     ++inputs_;
   }
   key_state_ = input_.key_state;
@@ -110,6 +113,11 @@ bool Machine::frame_changed() const {
 void Machine::present_if_due() {
   const uint64_t now = host_.now_us();
   if (now < next_frame_us_) return;
+  // On a prompt display, input the program has not yet taken in holds the refresh back (for
+  // at most a refresh): the picture without the pointer, before the paint, is not worth one.
+  if (host_.prompt_display() && inputs_ != inputs_at_frame_ && polls_after_input_ < 2 &&
+      now < unshown_input_us_ + FRAME_PERIOD_US)
+    return;
   // Fixed deadlines that do not drift; after a long stall the next one is taken rather than
   // a burst of frames shown to catch up.
   next_frame_us_ = next_refresh_after(now);

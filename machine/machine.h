@@ -194,7 +194,8 @@ class Machine {
   // drew after it, and a wait for the scan ends when more comes.
   uint64_t inputs_ = 0;
   uint64_t inputs_at_frame_ = 0;
-  int polls_after_input_ = 0;  // since the first input not yet shown
+  int polls_after_input_ = 0;      // since the first input not yet shown
+  uint64_t unshown_input_us_ = 0;  // when that input came
   // The idle rule: a pass of the program (from one poll of its input to the next) that took
   // no input, held nothing down and left the picture as shown is repeated as it is until
   // input comes, so waits for the display may sleep through it.
