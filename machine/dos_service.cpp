@@ -48,7 +48,15 @@ uint8_t Machine::console_read() {
     ++keys_taken_;
     return key;
   }
-  if (!printing) sleep_for(CONSOLE_IDLE_US);
+  if (printing) return 0;
+  if (host_.prompt_display()) {
+    // Paced from one empty read to the next, like the pointer: a poll that reads the pointer
+    // too is paced by that already and wakes once, not twice.
+    sleep_until(last_empty_key_read_us_ + CONSOLE_IDLE_US);
+    last_empty_key_read_us_ = host_.now_us();
+  } else {
+    sleep_for(CONSOLE_IDLE_US);
+  }
   return 0;
 }
 

@@ -190,6 +190,7 @@ class Machine {
   std::vector<FrameRect> changed_rects_;
   uint64_t last_frame_us_ = 0;
   uint64_t last_position_read_us_ = 0;
+  uint64_t last_empty_key_read_us_ = 0;
   // Input that changed anything, counted by pump(): a prompt display shows what the program
   // drew after it, and a wait for the scan ends when more comes.
   uint64_t inputs_ = 0;
