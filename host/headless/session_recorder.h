@@ -27,6 +27,8 @@ class SessionRecorder : public machine::Host {
   void wait_until(uint64_t deadline_us) override { inner_.wait_until(deadline_us); }
   void present(const machine::Frame& frame) override { inner_.present(frame); }
   bool wants_argb() const override { return inner_.wants_argb(); }
+  bool prompt_display() const override { return inner_.prompt_display(); }
+  uint64_t next_input_us() override { return inner_.next_input_us(); }
   void set_pointer_captured(bool captured) override;
   void bell() override { inner_.bell(); }
   void attach_screen(const machine::Graphics& screen) override { inner_.attach_screen(screen); }
