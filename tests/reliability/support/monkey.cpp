@@ -335,6 +335,8 @@ class MonkeyHost : public headless::HeadlessHost {
     return more;
   }
   void set_pointer_captured(bool captured) override { captured_ = captured; }
+  // No idle passes skipped: every pass is run, so every pass is checked.
+  uint64_t next_input_us() override { return 0; }
 
   void watch(machine::Machine& m) { machine_ = &m; }
   void arm() {
