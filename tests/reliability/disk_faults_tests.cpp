@@ -5,6 +5,8 @@
 //
 // A run that stops while a message box waits has unwound the program, so each case runs once
 // to see the message and once more, from the start, with a key to answer it.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,24 +132,59 @@ struct CaseName {
 };
 INSTANTIATE_TEST_SUITE_P(Faults, FetchRaced, ::testing::ValuesIn(FETCH_FAULTS), CaseName{});
 
+// Makes a folder read-only. Root writes through permission bits, so as root it becomes a
+// read-only bind mount, as a locked-down school share would be, in a mount namespace of this
+// process's own so nothing outside the test sees it. False when neither can be done.
+bool make_read_only(const fs::path& folder) {
+  if (geteuid() != 0) return chmod(folder.c_str(), 0555) == 0;
+  static const bool own_namespace =
+      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return own_namespace && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+void make_writable(const fs::path& folder) {
+  if (geteuid() != 0) {
+    chmod(folder.c_str(), 0755);
+  } else {
+    umount2(folder.c_str(), MNT_DETACH);
+  }
+}
+
 // The store folder made read-only while the program runs (after its start): Keep cannot
 // write and says so, the picture kept before is whole, and Fetch still reads it.
 TEST_F(DiskFaults, AReadOnlyStoreFolderKeepsNothingAndLosesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root from writing";
   const std::string old = picture(7);
   write_bytes(store_folder() / "`OLD", old);
-  const auto make_read_only = [&](uint8_t) { chmod(store_folder().c_str(), 0555); };
+  bool read_only = false;
+  bool refused = false;
+  const auto go_read_only = [&](uint8_t) {
+    if (read_only || refused) return;
+    read_only = make_read_only(store_folder());
+    refused = !read_only;
+  };
+  // A folder without write permission cannot take the temporary file, after the question
+  // whether to replace the picture; on a read-only mount (as root) the picture kept before is
+  // read-only too, which Keep answers at once: the name is in use.
+  const bool mounted = geteuid() == 0;
   for (const std::string& name : {std::string("NEW"), std::string("OLD")}) {
+    const bool kept_before = name == "OLD";
     restart();
-    machine().disk().set_before_call(make_read_only);
-    run_steps(PAINT + STORE + KEEP + typed_line(name) + (name == "OLD" ? YES : "") + SETTLE);
-    EXPECT_TRUE(message_shown("Could not create")) << name;
+    machine().disk().set_before_call(go_read_only);
+    run_steps(PAINT + STORE + KEEP + typed_line(name) + (kept_before && !mounted ? YES : "") +
+              SETTLE);
+    if (refused) GTEST_SKIP() << "this machine lets no folder be made read-only";
+    if (kept_before && mounted) {
+      EXPECT_TRUE(shows_text(4, 12, "Sorry, that name is in use,", 13) &&
+                  shows_text(4, 11, "please try another.", 13));
+    } else {
+      EXPECT_TRUE(message_shown("Could not create")) << name;
+    }
   }
   restart();
-  machine().disk().set_before_call(make_read_only);
+  machine().disk().set_before_call(go_read_only);
   run_steps(PAINT + STORE + KEEP + typed_line("NEW") + SETTLE + ANY_KEY + STORE + FETCH +
             typed_line("OLD") + SETTLE);
-  chmod(store_folder().c_str(), 0755);
+  make_writable(store_folder());
   EXPECT_TRUE(canvas_shows(old));
   EXPECT_EQ(read_bytes(store_folder() / "`OLD"), old);
   EXPECT_FALSE(fs::exists(store_folder() / "`NEW"));
