@@ -1,8 +1,8 @@
-// Writes a specimen of both typing fonts to a PNG, for people to judge the glyphs by eye:
+// Writes a sample of both typing fonts to a PNG, for people to judge the glyphs by eye:
 // every glyph and a few sample lines, plain, bold, wide and tall, drawn by the program's own
 // renderer on the headless machine and enlarged.
 //
-//   typing_specimen OUT.png [SCALE [SIZE [STYLE]]]   SIZE 9 or 12, STYLE plain, bold, wide or tall
+//   font_sample OUT.png [SCALE [SIZE [STYLE]]]   SIZE 9 or 12, STYLE plain, bold, wide or tall
 #include <png.h>
 
 #include <algorithm>
@@ -39,7 +39,7 @@ const char* const SAMPLES[] = {
 };
 
 // Lines of text, each fitting the screen in the current style.
-std::vector<std::string> specimen_lines() {
+std::vector<std::string> sample_lines() {
   std::vector<std::string> lines;
   std::string line;
   int width = 0;
@@ -97,12 +97,12 @@ bool write_png(const char* path, const std::vector<uint8_t>& image, int scale) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: typing_specimen OUT.png [SCALE [SIZE [STYLE]]]\n");
+    std::fprintf(stderr, "usage: font_sample OUT.png [SCALE [SIZE [STYLE]]]\n");
     return 2;
   }
   const int scale = argc > 2 ? std::atoi(argv[2]) : 3;
   if (scale < 1 || scale > 8) {
-    std::fprintf(stderr, "typing_specimen: scale must be 1 to 8\n");
+    std::fprintf(stderr, "font_sample: scale must be 1 to 8\n");
     return 2;
   }
   const std::string size = argc > 3 ? argv[3] : "";
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       typing::typing_style = {s.bold_passes, s.scale_x, s.scale_y, 1, 4, 0};
       typing::select_typing_font(font);
       std::string text;
-      for (const std::string& line : specimen_lines()) text += line + "\r";
+      for (const std::string& line : sample_lines()) text += line + "\r";
       platform::fill_box(0, 0, WIDTH - 1, 249, PAPER);
       const int height = typing::renderer.current_font.height * s.scale_y;
       const int top = 249;
@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
     }
   }
   if (image.empty()) {
-    std::fprintf(stderr, "typing_specimen: no size %s, style %s\n", size.c_str(), style.c_str());
+    std::fprintf(stderr, "font_sample: no size %s, style %s\n", size.c_str(), style.c_str());
     return 2;
   }
   if (!write_png(argv[1], image, scale)) {
-    std::fprintf(stderr, "typing_specimen: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "font_sample: cannot write %s\n", argv[1]);
     return 1;
   }
   return 0;
