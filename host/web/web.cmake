@@ -13,7 +13,7 @@ set(page_dir ${CMAKE_BINARY_DIR}/page)
 # Of the desktop's pieces, those that need no libpng: the printer's stream reader and page
 # renderer, and the importer's fitting and colours with the picture file's layout.
 set(shared_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
-add_executable(daubster_web ${web_dir}/web_main.cpp ${web_dir}/web_host.cpp
+add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_dir}/web_host.cpp
   ${web_dir}/web_keys.cpp ${web_dir}/web_printer.cpp ${web_dir}/web_open.cpp
   ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/page.cpp
   ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/picture_pixels.cpp)
@@ -21,7 +21,7 @@ target_link_libraries(daubster_web PRIVATE daubster_program)
 daubster_warn(daubster_web)
 # Only main catches the machine's halt; code between it and the throw keeps no resources, so
 # the rest is built without unwinding tables, which keeps calls direct and the code small.
-set_source_files_properties(${web_dir}/web_main.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
 set(web_exports _main _web_woken _web_pointer_at _web_pointer_motion _web_button _web_key_down
   _web_key_up _web_focus_lost _web_open_begin _web_open_rows _web_open_finish _web_open_answer)
 string(REPLACE ";" "," web_exports "${web_exports}")

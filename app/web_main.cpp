@@ -1,6 +1,6 @@
-// The page's program: binds the program to a machine on the web host and runs it. The page
-// calls main once its disk folder is loaded from the browser's storage; the run ends only when the
-// child chooses to exit.
+// The web page's executable, the browser's counterpart of main.cpp: binds the program to a
+// machine on the web host and runs it. The page calls main once its disk folder is loaded
+// from the browser's storage; the run ends only when the child chooses to exit.
 #include <emscripten.h>
 
 #include "core/main_loop.h"
