@@ -138,19 +138,7 @@ bool SdlHost::pump(machine::HostInput& input) {
   end_flash_if_due();
   if (stop_requested_ || stop_signal_received()) return false;
 
-  input.pointer_x = pointer_x_;
-  input.pointer_y = pointer_y_;
-  input.motion_x += motion_x_;
-  input.motion_y += motion_y_;
-  motion_x_ = 0;
-  motion_y_ = 0;
-  input.buttons = buttons_;
-  if (pressed_ != 0) {
-    input.pressed = static_cast<uint8_t>(input.pressed | pressed_);
-    input.pressed_x = pressed_x_;
-    input.pressed_y = pressed_y_;
-    pressed_ = 0;
-  }
+  pointer_.hand_over(input);
   apply_modifiers(SDL_GetModState(), input.key_state);
   input.console_keys.insert(input.console_keys.end(), console_keys_.begin(), console_keys_.end());
   console_keys_.clear();
@@ -217,8 +205,7 @@ void SdlHost::handle(const SDL_Event& event) {
       const SDL_Point at = screen_point(event.motion.x, event.motion.y);
       track_pointer(at.x, at.y);
       const SDL_Point moved = screen_motion(event.motion.xrel, event.motion.yrel);
-      motion_x_ += moved.x;
-      motion_y_ -= moved.y;
+      pointer_.moved(moved.x, moved.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -289,21 +276,11 @@ SDL_Point SdlHost::screen_motion(int window_dx, int window_dy) {
 
 void SdlHost::track_pointer(int logical_x, int logical_y) {
   if (SDL_GetRelativeMouseMode()) return;  // the machine moves the pointer by motion then
-  const int x = std::clamp(logical_x, 0, SCREEN_WIDTH - 1);
-  const int y = std::clamp(logical_y, 0, SCREEN_HEIGHT - 1);
-  pointer_x_ = static_cast<int16_t>(x);
-  pointer_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - y);
+  pointer_.at(logical_x, logical_y);
 }
 
 void SdlHost::press(uint8_t button, bool down) {
-  if (down) {
-    buttons_ = static_cast<uint8_t>(buttons_ | button);
-    pressed_ = static_cast<uint8_t>(pressed_ | button);
-    pressed_x_ = pointer_x_;
-    pressed_y_ = pointer_y_;
-  } else {
-    buttons_ = static_cast<uint8_t>(buttons_ & ~button);
-  }
+  pointer_.button(button, down);
 }
 
 void SdlHost::draw_picture() {

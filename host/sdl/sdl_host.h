@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/pointer_events.h"
 #include "host/printer/printer.h"
 #include "host/sdl/window_surface.h"
 #include "machine/host.h"
@@ -120,17 +121,8 @@ class SdlHost : public machine::Host {
   bool capture_wanted_ = false;  // the program's choice
   bool captured_ = false;        // what the host holds now
 
-  // Input gathered from events since the last pump. Presses are passed on as well as the
-  // buttons held, with where they happened, so the machine sees a click that comes and goes
-  // between two polls (a quick tap on a touchpad) once, in its place.
-  int16_t pointer_x_ = 0;
-  int16_t pointer_y_ = 0;
-  int32_t motion_x_ = 0;
-  int32_t motion_y_ = 0;
-  uint8_t buttons_ = 0;
-  uint8_t pressed_ = 0;
-  int16_t pressed_x_ = 0;
-  int16_t pressed_y_ = 0;
+  // Input gathered from events since the last pump.
+  hosts::PointerEvents pointer_;
   std::deque<uint8_t> console_keys_;
 
   printer::Printer printer_;

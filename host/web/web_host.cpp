@@ -58,19 +58,7 @@ void WebHost::woken() {
 }
 
 bool WebHost::pump(machine::HostInput& input) {
-  input.pointer_x = pointer_x_;
-  input.pointer_y = pointer_y_;
-  input.motion_x += motion_x_;
-  input.motion_y += motion_y_;
-  motion_x_ = 0;
-  motion_y_ = 0;
-  input.buttons = buttons_;
-  if (pressed_ != 0) {
-    input.pressed = static_cast<uint8_t>(input.pressed | pressed_);
-    input.pressed_x = pressed_x_;
-    input.pressed_y = pressed_y_;
-    pressed_ = 0;
-  }
+  pointer_.hand_over(input);
   held_.apply(input.key_state);
   input.console_keys.insert(input.console_keys.end(), console_keys_.begin(), console_keys_.end());
   console_keys_.clear();
@@ -123,24 +111,15 @@ void WebHost::bell() {
 }
 
 void WebHost::pointer_at(int x, int y) {
-  pointer_x_ = static_cast<int16_t>(std::clamp(x, 0, SCREEN_WIDTH - 1));
-  pointer_y_ = static_cast<int16_t>(SCREEN_HEIGHT - 1 - std::clamp(y, 0, SCREEN_HEIGHT - 1));
+  pointer_.at(x, y);
 }
 
 void WebHost::pointer_motion(int dx, int dy) {
-  motion_x_ += dx;
-  motion_y_ -= dy;
+  pointer_.moved(dx, dy);
 }
 
 void WebHost::button(uint8_t which, bool down) {
-  if (down) {
-    buttons_ = static_cast<uint8_t>(buttons_ | which);
-    pressed_ = static_cast<uint8_t>(pressed_ | which);
-    pressed_x_ = pointer_x_;
-    pressed_y_ = pointer_y_;
-  } else {
-    buttons_ = static_cast<uint8_t>(buttons_ & ~which);
-  }
+  pointer_.button(which, down);
 }
 
 void WebHost::key_down(const char* key, const char* code, KeyModifiers modifiers) {
@@ -156,7 +135,7 @@ void WebHost::key_up(const char* code) {
 
 void WebHost::focus_lost() {
   held_.release_all();
-  buttons_ = 0;
+  pointer_.release_all();
 }
 
 }  // namespace web

@@ -13,6 +13,7 @@
 #include <deque>
 #include <vector>
 
+#include "host/pointer_events.h"
 #include "host/web/web_keys.h"
 #include "host/web/web_printer.h"
 #include "machine/host.h"
@@ -75,14 +76,7 @@ class WebHost : public machine::Host {
   uint64_t ahead_us_ = 0;   // how far now_us() is ahead of page_us() and will be slept off
   uint64_t offset_us_ = 0;  // how far it is ahead for good: allowances forgiven after a pause
   uint64_t last_activity_us_ = 0;  // page_us() of the last event or changed frame
-  int16_t pointer_x_ = 0;
-  int16_t pointer_y_ = 0;
-  int32_t motion_x_ = 0;
-  int32_t motion_y_ = 0;
-  uint8_t buttons_ = 0;
-  uint8_t pressed_ = 0;
-  int16_t pressed_x_ = 0;
-  int16_t pressed_y_ = 0;
+  hosts::PointerEvents pointer_;
   HeldKeys held_;
   std::deque<uint8_t> console_keys_;
   std::vector<uint32_t> rgba_;
