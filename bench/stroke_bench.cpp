@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "colour/palette.h"
 #include "core/input.h"
 #include "core/main_loop.h"
@@ -33,21 +34,9 @@ std::string stroke_script() {
   return text + "up left\nwait 10000\n";
 }
 
-struct Session {
-  headless::HeadlessHost host;
-  std::unique_ptr<machine::Machine> m;
-};
-
-std::unique_ptr<Session> start_session(const std::string& script) {
-  auto s = std::make_unique<Session>();
-  s->host.add_script(script);
-  s->m = std::make_unique<machine::Machine>(s->host);
-  platform::bind_machine(*s->m);
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+// Started, and on until the stroke's press is taken in.
+std::unique_ptr<bench::Session> start_pressed(const std::string& script) {
+  auto s = bench::start_session(script);
   do core::poll_input();
   while (core::input.press_button == 0);
   return s;
@@ -60,7 +49,7 @@ void run_strokes(benchmark::State& state, void (*prepare)(), void (*stroke)()) {
     state.PauseTiming();
     core::reset_program_state();
     prepare();
-    auto session = start_session(script);
+    auto session = start_pressed(script);
     const uint64_t before =
         session->m->counts().firmware(machine::SUBSYSTEM_POINTER, READ_POINTER_POSITION);
     state.ResumeTiming();

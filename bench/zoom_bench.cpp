@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "colour/palette.h"
 #include "colour/zoom.h"
 #include "core/input.h"
@@ -24,21 +25,8 @@ namespace {
 constexpr uint16_t READ_POINTER_POSITION =
     machine::pointer_functions::READ_POSITION;  // one per poll
 
-struct Session {
-  headless::HeadlessHost host;
-  std::unique_ptr<machine::Machine> m;
-};
-
-std::unique_ptr<Session> start_session(const std::string& script) {
-  auto s = std::make_unique<Session>();
-  s->host.add_script(script);
-  s->m = std::make_unique<machine::Machine>(s->host);
-  platform::bind_machine(*s->m);
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+std::unique_ptr<bench::Session> start_painted(const std::string& script) {
+  auto s = bench::start_session(script);
   // A picture with a pixel of every colour in every word, for the fat points to show.
   for (int16_t x = 0; x <= 287; ++x)
     platform::fill_box(x, 42, x, 249, static_cast<uint16_t>(x % 16));
@@ -52,7 +40,7 @@ void largest_area() {
 
 void BM_ExplodeLargestArea(benchmark::State& state) {
   core::reset_program_state();
-  auto session = start_session("wait 100000\n");
+  auto session = start_painted("wait 100000\n");
   largest_area();
   for (auto _ : state) {
     colour::explode();
@@ -77,7 +65,7 @@ void BM_PaintFatPointsStroke(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     core::reset_program_state();
-    auto session = start_session(script);
+    auto session = start_painted(script);
     largest_area();
     colour::explode();
     do core::poll_input();
