@@ -1,5 +1,5 @@
-// PNG files of every kind for the import tests, written with libpng, and indexed PNGs read
-// back a byte a pixel.
+// PNG files of every kind for the import tests, written with libpng, and indexed PNGs (the
+// snapshots, the picture copies) read back a byte a pixel.
 #pragma once
 
 #include <png.h>

@@ -11,48 +11,9 @@
 
 #include "host/headless/png_snapshot.h"
 #include "machine/machine.h"
+#include "png_files.h"
 
 namespace {
-
-struct ReadBack {
-  bool ok = false;
-  png_uint_32 width = 0, height = 0;
-  int bit_depth = 0, colour_type = 0;
-  std::vector<png_color> palette;
-  std::vector<std::vector<png_byte>> rows;
-};
-
-ReadBack read_png(const std::filesystem::path& path) {
-  ReadBack r;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return r;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> pointers;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    r.ok = false;
-    return r;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  r.width = png_get_image_width(png, info);
-  r.height = png_get_image_height(png, info);
-  r.bit_depth = png_get_bit_depth(png, info);
-  r.colour_type = png_get_color_type(png, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count) != 0) r.palette.assign(colours, colours + count);
-  r.rows.assign(r.height, std::vector<png_byte>(png_get_rowbytes(png, info)));
-  for (auto& row : r.rows) pointers.push_back(row.data());
-  png_read_image(png, pointers.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  r.ok = true;
-  return r;
-}
 
 class PngTest : public ::testing::Test {
  protected:
@@ -74,17 +35,18 @@ TEST_F(PngTest, PixelsArePaletteIndicesTopLineFirst) {
   g.set_palette_entry(15, 0);  // index 15 shows black
   ASSERT_TRUE(headless::write_png_snapshot(path, g));
 
-  const ReadBack r = read_png(path);
+  // ok only for an indexed (palette) PNG.
+  const test_png::Indexed r = test_png::read_indexed(path);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.width, 320u);
   EXPECT_EQ(r.height, 250u);
   EXPECT_EQ(r.bit_depth, 8);
-  EXPECT_EQ(r.colour_type, PNG_COLOR_TYPE_PALETTE);
   for (const auto& p : pixels) {
-    EXPECT_EQ(r.rows[static_cast<std::size_t>(249 - p.y)][static_cast<std::size_t>(p.x)], p.index)
+    EXPECT_EQ(r.pixels[static_cast<std::size_t>(249 - p.y) * 320 + static_cast<std::size_t>(p.x)],
+              p.index)
         << p.x << "," << p.y;
   }
-  EXPECT_EQ(r.rows[1][1], 0);
+  EXPECT_EQ(r.pixels[1 * 320 + 1], 0);
 
   ASSERT_EQ(r.palette.size(), 16u);
   for (std::size_t i = 0; i < 16; ++i) {
