@@ -28,12 +28,11 @@ void start_up_on(machine::Machine& m) {
 
 void run_passes(benchmark::State& state, const std::string& script) {
   headless::HeadlessHost host;
-  // Long enough for every pass the benchmark makes (one display frame of machine time each):
-  // ten days, a day being the longest wait a script step takes.
-  std::string text = script + "\n";
-  for (int day = 0; day < 10; ++day) text += "wait 86400000\n";
-  host.add_script(text);
+  host.add_script(script + "\n");
   machine::Machine m(host);
+  // Past the script's end no input is due, so every pass is a whole one: a script that only
+  // waited would let idle passes skip ahead to its next step.
+  m.set_halt_when_host_stops(false);
   start_up_on(m);
   for (auto _ : state) core::main_loop_pass();
   state.counters["machine_ms_per_pass"] = benchmark::Counter(

@@ -2,7 +2,8 @@
 //
 // Time is the host's monotonic clock. The display refreshes at a fixed 60 Hz deadline; a
 // refresh shows a frame only when video memory or the palette differ from the frame shown
-// last (compared with a copy, since the pointer is drawn and erased on every pass). The scan
+// last (compared with a copy, since the pointer is drawn and erased on every pass; only the
+// lines the graphics report written are compared). The scan
 // position runs through SCAN_LINES lines in each refresh period. The screen colour, the
 // display's surround, is part of the picture too. Every wait sleeps through
 // the host, taking in input and showing due frames meanwhile, so no loop of the program
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
@@ -94,19 +96,22 @@ void Machine::busy_delay(uint16_t units) {
   if (frame_changed()) sleep_until(next_frame_us_);
 }
 
-bool Machine::frame_changed() const {
+bool Machine::frame_changed() {
   if (!frame_shown_) return true;
   if (graphics_.palette() != last_frame_palette_) return true;
   if ((graphics_.screen_colour() & 0x0F) != last_frame_screen_colour_) return true;
-  const std::span<const uint8_t> video = graphics_.video();
-  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+  // Lines nobody wrote since the frame was shown (or since they were last found as shown) are
+  // as shown; the pointer drawn and erased on every pass touches only its own lines.
+  const Graphics::LineRange written = graphics_.written_lines();
+  const std::span<const uint8_t> video = std::as_const(graphics_).video();
+  for (int y = written.first; y <= written.last; ++y) {
     // Video memory is stored bottom line first; the copy top line first.
-    const uint8_t* line =
-        video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH;
+    const uint8_t* line = video.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
     const uint8_t* shown =
-        last_frame_indices_.data() + static_cast<std::size_t>(row) * SCREEN_WIDTH;
+        last_frame_indices_.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH;
     if (std::memcmp(line, shown, SCREEN_WIDTH) != 0) return true;
   }
+  graphics_.forget_written_lines();
   return false;
 }
 
@@ -140,12 +145,17 @@ void Machine::show_promptly(bool waiting_for_display) {
   show_frame(now);
 }
 
-// Copies the rows that differ from the frame shown last, gathered into bands of consecutive
-// rows as wide as their changes together, so a host redraws only those.
+// Copies the rows that differ from the frame shown last, among the lines written since,
+// gathered into bands of consecutive rows as wide as their changes together, so a host
+// redraws only those.
 void Machine::take_changed_rows(bool whole) {
   changed_rects_.clear();
-  const std::span<const uint8_t> video = graphics_.video();
-  for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+  const std::span<const uint8_t> video = std::as_const(graphics_).video();
+  const Graphics::LineRange written = graphics_.written_lines();
+  const int first_row = whole ? 0 : SCREEN_HEIGHT - 1 - written.last;
+  const int end_row = whole ? SCREEN_HEIGHT : SCREEN_HEIGHT - written.first;
+  graphics_.forget_written_lines();  // the copy is brought up to date below
+  for (int row = first_row; row < end_row; ++row) {
     // Video memory is stored bottom line first; the copy top line first.
     const uint8_t* line =
         video.data() + static_cast<std::size_t>(SCREEN_HEIGHT - 1 - row) * SCREEN_WIDTH;
@@ -230,7 +240,7 @@ void Machine::note_poll() {
   frames_at_poll_ = frames_shown_;
 }
 
-bool Machine::idle_since_poll() const {
+bool Machine::idle_since_poll() {
   return idle_pass_us_ != 0 && inputs_ == inputs_at_poll_ && keys_taken_ == keys_at_poll_ &&
          nothing_held(input_) && !frame_changed();
 }

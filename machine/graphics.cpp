@@ -23,6 +23,7 @@ Graphics::Graphics()
 }
 
 void Graphics::open() {
+  note_written(0, SCREEN_HEIGHT - 1);
   video_.fill(0);
   for (std::size_t i = 0; i < palette_.size(); ++i) palette_[i] = static_cast<uint16_t>(i);
   clip_x0_ = 0;

@@ -104,7 +104,20 @@ class Graphics {
   // --- for the machine and tests ----------------------------------------------------------
   // Video memory, row 0 = screen line y 0 (the bottom), SCREEN_WIDTH bytes a row.
   std::span<const uint8_t> video() const { return video_; }
-  std::span<uint8_t> video() { return video_; }
+  // Counts as writing every line: the caller may change any pixel through the span.
+  std::span<uint8_t> video() {
+    note_written(0, SCREEN_HEIGHT - 1);
+    return video_;
+  }
+  // The screen lines any call may have written since forget_written_lines(), so the display
+  // compares only those with the frame it showed: first > last when none.
+  struct LineRange {
+    int first = SCREEN_HEIGHT;
+    int last = -1;
+    bool empty() const { return first > last; }
+  };
+  LineRange written_lines() const { return written_; }
+  void forget_written_lines() { written_ = LineRange{}; }
   uint8_t pixel(int x, int y) const {
     return video_[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
   }
@@ -130,8 +143,16 @@ class Graphics {
   void draw_glyph_bits(GraphicsPen& pen, std::span<const uint16_t> rows, int width, int x, int y,
                        int scale_x, int scale_y);
   void find_region(int seed_x, int seed_y, const PixelArea& area);
+  void note_written(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, SCREEN_HEIGHT - 1);
+    if (first > last) return;
+    written_.first = std::min(written_.first, first);
+    written_.last = std::max(written_.last, last);
+  }
 
   std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> video_{};
+  LineRange written_{0, SCREEN_HEIGHT - 1};
   std::array<uint16_t, 16> palette_{};
   std::array<std::array<uint8_t, 16>, PATTERN_SLOTS> patterns_{};
   int16_t clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = SCREEN_WIDTH - 1, clip_y1_ = SCREEN_HEIGHT - 1;

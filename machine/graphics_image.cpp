@@ -123,6 +123,7 @@ bool Graphics::save_image(std::span<std::byte> buffer, int16_t x0, int16_t y0, i
 void Graphics::restore_image(std::span<std::byte> buffer, int16_t x, int16_t y) {
   ImageShape shape;
   if (!read_shape(buffer, shape)) return;
+  note_written(y, y + shape.height - 1);
   for_each_drawable_row(
       shape, drawable_area(), x, y, video_.data(),
       [&](uint8_t* line, std::size_t start, int first, int last) {
@@ -154,6 +155,7 @@ void Graphics::overlay_image(std::span<const std::byte> buffer, int16_t x, int16
                              uint16_t key) {
   ImageShape shape;
   if (!read_shape(buffer, shape)) return;
+  note_written(y, y + shape.height - 1);
   for_each_drawable_row(shape, drawable_area(), x, y, video_.data(),
                         [&](uint8_t* line, std::size_t start, int first, int last) {
                           for (int column = first; column <= last; ++column) {
@@ -182,6 +184,7 @@ void Graphics::copy_rectangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, in
   target.y0 = std::max(target.y0, -shift_y);
   target.y1 = std::min(target.y1, SCREEN_HEIGHT - 1 - shift_y);
   if (target.empty()) return;
+  note_written(target.y0, target.y1);
   // Read the whole source before writing, so overlapping copies see the picture as it was.
   const auto run = static_cast<std::size_t>(target.x1 - target.x0 + 1);
   uint8_t* scratch = copy_scratch_.data();

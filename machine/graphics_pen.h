@@ -33,7 +33,10 @@ class GraphicsPen {
   }
   GraphicsPen(Graphics& graphics, uint16_t colour)
       : GraphicsPen(graphics, Paint{Paint::Kind::Solid, colour, 0}) {}
-  ~GraphicsPen() { finish(); }
+  ~GraphicsPen() {
+    finish();
+    if (written_first_ <= written_last_) graphics_.note_written(written_first_, written_last_);
+  }
   GraphicsPen(const GraphicsPen&) = delete;
   GraphicsPen& operator=(const GraphicsPen&) = delete;
 
@@ -69,6 +72,9 @@ class GraphicsPen {
       return;
     }
     // Solid, the usual pen: the rows are the same bytes, one screen line apart.
+    if (first > last) return;
+    note_line(first);
+    note_line(last);
     uint8_t* line = graphics_.video_.data() + static_cast<std::size_t>(first) * SCREEN_WIDTH;
     for (int y = first; y <= last; ++y, line += SCREEN_WIDTH) solid_run(line, from, to);
   }
@@ -90,6 +96,7 @@ class GraphicsPen {
  private:
   // The pixels from..to of screen line y, all inside the drawable area.
   void row(int y, int from, int to) {
+    note_line(y);
     uint8_t* line = graphics_.video_.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
     switch (mode_) {
       case Mode::None:
@@ -140,6 +147,7 @@ class GraphicsPen {
   }
 
   void put(int x, int y) {
+    note_line(y);
     const std::size_t i = static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(x);
     switch (mode_) {
       case Mode::None:
@@ -156,6 +164,13 @@ class GraphicsPen {
     }
   }
 
+  // Lines are noted as the shape is traced (exclusive-or pixels too, inverted later) and
+  // handed to the graphics once, when the pen is done.
+  void note_line(int y) {
+    written_first_ = std::min(written_first_, y);
+    written_last_ = std::max(written_last_, y);
+  }
+
   void gather(int y, int x) {
     const std::size_t i = static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(x);
     if (graphics_.shape_mask_[i]) return;
@@ -168,6 +183,8 @@ class GraphicsPen {
   Mode mode_ = Mode::None;
   uint8_t index_ = 0;
   const uint8_t* pattern_ = nullptr;
+  int written_first_ = SCREEN_HEIGHT;
+  int written_last_ = -1;
 };
 
 }  // namespace machine

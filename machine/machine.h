@@ -139,7 +139,7 @@ class Machine {
   void clamp_pointer();
   uint16_t scan_position_wait();
   void scan_moves_on_before_drawing();
-  bool frame_changed() const;
+  bool frame_changed();
   uint64_t& input_read_count(InputRead kind) {
     return input_.reads[static_cast<std::size_t>(kind)];
   }
@@ -147,7 +147,7 @@ class Machine {
   void take_changed_rows(bool whole);
   void show_promptly(bool waiting_for_display);
   void note_poll();
-  bool idle_since_poll() const;
+  bool idle_since_poll();
   bool sleep_while_idle(uint64_t frame);
   bool sleep_for_scan(uint64_t deadline_us);
 
