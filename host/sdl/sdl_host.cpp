@@ -82,6 +82,7 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
   if (window_ == nullptr) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  events_ = std::make_unique<EventReadiness>(window_);
   // Where the window system allows it; elsewhere the window is simply full screen.
   if (options.kiosk) SDL_SetWindowGrab(window_, SDL_TRUE);
 
@@ -131,7 +132,7 @@ bool SdlHost::pump(machine::HostInput& input) {
   const uint64_t now = now_us();
   if (now - last_event_check_us_ >= EVENT_CHECK_US) {
     last_event_check_us_ = now;
-    SDL_PumpEvents();
+    if (events_->worth_pumping(now)) SDL_PumpEvents();
   }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
@@ -173,6 +174,7 @@ void SdlHost::wait_until(uint64_t deadline_us) {
 void SdlHost::present(const machine::Frame& frame) {
   have_frame_ = true;
   letterbox_argb_ = frame.screen_colour_argb;
+  events_->after_round_trip();
   if (surface_) {
     surface_->show(frame);
   } else {
@@ -193,6 +195,7 @@ void SdlHost::set_pointer_captured(bool captured) {
 }
 
 void SdlHost::capture(bool on) {
+  events_->after_round_trip();
   captured_ = on && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
   if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   // Let go while the program still wants it: the person must see where the mouse is.
@@ -293,6 +296,7 @@ void SdlHost::draw_picture() {
 }
 
 void SdlHost::render() {
+  if (events_) events_->after_round_trip();
   if (surface_) {
     surface_->set_flashing(flash_until_us_ != 0);
     surface_->redraw();

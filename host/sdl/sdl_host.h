@@ -27,6 +27,7 @@
 
 #include "host/pointer_events.h"
 #include "host/printer/printer.h"
+#include "host/sdl/event_readiness.h"
 #include "host/sdl/window_surface.h"
 #include "machine/host.h"
 
@@ -110,6 +111,7 @@ class SdlHost : public machine::Host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<WindowSurface> surface_;  // drawing without a renderer, when possible
+  std::unique_ptr<EventReadiness> events_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   bool have_frame_ = false;
