@@ -4,20 +4,14 @@
 #include <cctype>
 #include <charconv>
 
+#include "common/in_quotes.h"
 #include "host/printer/printer.h"
 
 namespace app {
-namespace {
 
-// Appended piece by piece: "'" + std::string(...) trips a false -Wrestrict at -O3.
-std::string quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  out += text;
-  out += '\'';
-  return out;
-}
+using common::in_quotes;
+
+namespace {
 
 bool parse_scale(std::string_view text, int& scale) {
   int value = 0;
@@ -31,7 +25,7 @@ bool parse_scale(std::string_view text, int& scale) {
 // "X=DIR": one drive letter, an equals sign and a folder that is not empty.
 std::optional<std::string> parse_drive(std::string_view text, Options& options) {
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0])))
-    return "bad --drive " + quoted(text) + " (expected X=DIR)";
+    return "bad --drive " + in_quotes(text) + " (expected X=DIR)";
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (letter == 'C') return "drive C: is the picture store; use --store DIR";
   for (const DriveMount& mount : options.drives)
@@ -58,7 +52,7 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
                              arg == "--script" || arg == "--printer" ||
                              arg == "--printer-command" || arg == "--record";
     if (inline_value && !takes_value) {
-      result.error = "option " + quoted(arg) + " takes no value";
+      result.error = "option " + in_quotes(arg) + " takes no value";
       return result;
     }
     std::string_view value;
@@ -68,11 +62,11 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        result.error = "option " + quoted(arg) + " needs a value";
+        result.error = "option " + in_quotes(arg) + " needs a value";
         return result;
       }
       if (value.empty()) {
-        result.error = "option " + quoted(arg) + " needs a value";
+        result.error = "option " + in_quotes(arg) + " needs a value";
         return result;
       }
     }
@@ -86,7 +80,7 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       }
     } else if (arg == "--scale") {
       if (!parse_scale(value, options.scale)) {
-        result.error = "bad --scale " + quoted(value) + " (a whole number from 1 to " +
+        result.error = "bad --scale " + in_quotes(value) + " (a whole number from 1 to " +
                        std::to_string(MAX_SCALE) + ")";
         return result;
       }
@@ -97,7 +91,7 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
     } else if (arg == "--printer-command") {
       std::optional<std::vector<std::string>> words = printer::split_command(value);
       if (!words) {
-        result.error = "bad --printer-command " + quoted(value) + " (a quote is not closed)";
+        result.error = "bad --printer-command " + in_quotes(value) + " (a quote is not closed)";
         return result;
       }
       if (words->empty()) {
@@ -124,10 +118,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
     } else if (arg == "--version") {
       options.version = true;
     } else if (arg.starts_with("-")) {
-      result.error = "unknown option " + quoted(arg);
+      result.error = "unknown option " + in_quotes(arg);
       return result;
     } else {
-      result.error = "unexpected argument " + quoted(arg);
+      result.error = "unexpected argument " + in_quotes(arg);
       return result;
     }
   }

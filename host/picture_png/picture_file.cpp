@@ -2,29 +2,27 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/in_quotes.h"
 #include "host/picture_png/picture_png.h"
 
 namespace picture_png {
-namespace {
 
-std::string quoted(const std::filesystem::path& path) {
-  std::string out = "'";
-  out += path.string();
-  out += '\'';
-  return out;
-}
+using common::in_quotes;
+
+namespace {
 
 Problem read_picture_file(const std::filesystem::path& picture, CanvasPixels& pixels) {
   std::ifstream file(picture, std::ios::binary);
-  if (!file) return "cannot read " + quoted(picture);
+  if (!file) return "cannot read " + in_quotes(picture.string());
   std::vector<std::byte> bytes;
   std::vector<char> buffer(PICTURE_BYTES + 1);
   // One byte more than a picture says whether it is longer, which is fine (Fetch reads it).
   file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  if (file.bad()) return "cannot read " + quoted(picture);
+  if (file.bad()) return "cannot read " + in_quotes(picture.string());
   const auto got = static_cast<std::size_t>(file.gcount());
   for (std::size_t i = 0; i < got; ++i) bytes.push_back(static_cast<std::byte>(buffer[i]));
-  if (Problem problem = picture_pixels(bytes, pixels)) return quoted(picture) + " " + *problem;
+  if (Problem problem = picture_pixels(bytes, pixels))
+    return in_quotes(picture.string()) + " " + *problem;
   return std::nullopt;
 }
 
@@ -59,7 +57,7 @@ Problem import_picture(const std::filesystem::path& png, const std::filesystem::
   std::error_code error;
   if (std::filesystem::symlink_status(picture, error).type() !=
       std::filesystem::file_type::not_found)
-    return quoted(picture) + " already exists; it was left as it is";
+    return in_quotes(picture.string()) + " already exists; it was left as it is";
   CanvasPixels pixels;
   if (Problem problem = read_png_canvas(png, pixels)) return problem;
   return write_file_whole(picture, picture_bytes(pixels), false);

@@ -8,18 +8,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/in_quotes.h"
 #include "host/picture_png/canvas_fit.h"
 #include "host/picture_png/picture_png.h"
 
 namespace picture_png {
-namespace {
 
-std::string quoted(const std::filesystem::path& path) {
-  std::string out = "'";
-  out += path.string();
-  out += '\'';
-  return out;
-}
+using common::in_quotes;
+
+namespace {
 
 // The rows libpng hands over: one at a time, or the whole image when it is interlaced.
 struct Rows {
@@ -114,13 +111,14 @@ void decode(std::FILE* file, Rows& rows, ReadState& state) {
 
 Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return "cannot read " + quoted(path) + ": " + std::strerror(errno);
+  if (file == nullptr)
+    return "cannot read " + in_quotes(path.string()) + ": " + std::strerror(errno);
   std::array<png_byte, 8> signature{};
   const bool is_png = std::fread(signature.data(), 1, signature.size(), file) == signature.size() &&
                       png_sig_cmp(signature.data(), 0, signature.size()) == 0;
   if (!is_png) {
     std::fclose(file);
-    return quoted(path) + " is not a PNG file";
+    return in_quotes(path.string()) + " is not a PNG file";
   }
   Rows rows;
   ReadState state;
@@ -131,7 +129,7 @@ Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels)
       rows.fitter.finish(pixels);
       return std::nullopt;
     case ReadState::TooLarge:
-      return quoted(path) + " is " + std::to_string(state.width) + " x " +
+      return in_quotes(path.string()) + " is " + std::to_string(state.width) + " x " +
              std::to_string(state.height) + " pixels, more than can be imported (at most " +
              std::to_string(MAX_PNG_SIDE) + " a side and " +
              std::to_string(MAX_PNG_PIXELS / 1'000'000) + " million pixels, " +
@@ -139,7 +137,7 @@ Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels)
     case ReadState::Damaged:
       break;
   }
-  return quoted(path) + " is damaged or cut short (" + state.message + ")";
+  return in_quotes(path.string()) + " is damaged or cut short (" + state.message + ")";
 }
 
 }  // namespace picture_png

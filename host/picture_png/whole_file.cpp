@@ -10,15 +10,13 @@
 #include <cstring>
 #include <string>
 
-namespace picture_png {
-namespace {
+#include "common/in_quotes.h"
 
-std::string quoted(const std::filesystem::path& path) {
-  std::string out = "'";
-  out += path.string();
-  out += '\'';
-  return out;
-}
+namespace picture_png {
+
+using common::in_quotes;
+
+namespace {
 
 std::string reason() {
   return std::strerror(errno);
@@ -31,7 +29,7 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
   std::error_code error;
   if (!replace &&
       std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
-    return quoted(path) + " already exists; it was left as it is";
+    return in_quotes(path.string()) + " already exists; it was left as it is";
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   // Appended piece by piece: "." + std::string(...) trips a false -Wrestrict at -O3.
@@ -40,13 +38,13 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
   hidden += ".XXXXXX";
   std::string temporary = (folder / hidden).string();
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return "cannot write " + quoted(path) + ": " + reason();
+  if (fd < 0) return "cannot write " + in_quotes(path.string()) + ": " + reason();
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     const std::string why = reason();
     close(fd);
     unlink(temporary.c_str());
-    return "cannot write " + quoted(path) + ": " + why;
+    return "cannot write " + in_quotes(path.string()) + ": " + why;
   }
   // mkstemp makes the file private (0600); a picture is for the household to open.
   const mode_t mask = umask(0);
@@ -65,7 +63,7 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
       return std::nullopt;
     } else if (errno == EEXIST) {
       unlink(temporary.c_str());
-      return quoted(path) + " already exists; it was left as it is";
+      return in_quotes(path.string()) + " already exists; it was left as it is";
     } else {
       // A file system without hard links: the name was free a moment ago.
       ok = std::rename(temporary.c_str(), path.c_str()) == 0;
@@ -75,7 +73,7 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
   if (!ok) {
     unlink(temporary.c_str());
     if (why.empty()) why = "the write failed";
-    return "cannot write " + quoted(path) + ": " + why;
+    return "cannot write " + in_quotes(path.string()) + ": " + why;
   }
   return std::nullopt;
 }

@@ -16,11 +16,15 @@
 #include <cstring>
 #include <thread>
 
+#include "common/in_quotes.h"
 #include "host/printer/page.h"
 
 extern char** environ;
 
 namespace printer {
+
+using common::in_quotes;
+
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
@@ -29,13 +33,6 @@ constexpr std::size_t DEVICE_BUFFER_BYTES = 4096;
 constexpr auto COMMAND_FINISH_WAIT = std::chrono::seconds(5);
 constexpr auto COMMAND_POLL = std::chrono::milliseconds(10);
 constexpr int MAX_SAME_NAME = 1000;
-
-std::string in_quotes(const std::filesystem::path& path) {
-  std::string out = "'";
-  out += path.string();
-  out += '\'';
-  return out;
-}
 
 void complain_to_stderr(const std::string& line) {
   std::fprintf(stderr, "daubster: %s\n", line.c_str());
@@ -111,7 +108,7 @@ Printer::Printer(PrinterSettings settings, Complaint complain, Clock clock)
   if (settings_.device) {
     device_fd_ = ::open(settings_.device->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (device_fd_ < 0) {
-      complain_("cannot open the printer " + in_quotes(*settings_.device) + ": " +
+      complain_("cannot open the printer " + in_quotes(settings_.device->string()) + ": " +
                 std::strerror(errno) + "; the printer is not ready");
       device_failed_ = true;
     }
@@ -195,8 +192,8 @@ void Printer::keep_job(const std::vector<uint8_t>& job) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    complain_("cannot keep the printout: cannot make the folder " + in_quotes(folder) + ": " +
-              ec.message());
+    complain_("cannot keep the printout: cannot make the folder " + in_quotes(folder.string()) +
+              ": " + ec.message());
     return;
   }
 
@@ -213,22 +210,23 @@ void Printer::keep_job(const std::vector<uint8_t>& job) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    complain_("cannot keep the printout in " + in_quotes(folder) + ": " + std::strerror(errno));
+    complain_("cannot keep the printout in " + in_quotes(folder.string()) + ": " +
+              std::strerror(errno));
     return;
   }
   const bool written = write_all(fd, job.data(), job.size()) && ::fsync(fd) == 0;
   const int write_error = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    complain_("cannot write the printout " + in_quotes(stream_path) + ": " +
+    complain_("cannot write the printout " + in_quotes(stream_path.string()) + ": " +
               std::strerror(written ? errno : write_error));
     std::filesystem::remove(stream_path, ec);
     return;
   }
 
   if (!write_page_png(page_path, render_page(job))) {
-    complain_("cannot write the page " + in_quotes(page_path) + "; the printout is kept in " +
-              in_quotes(stream_path));
+    complain_("cannot write the page " + in_quotes(page_path.string()) +
+              "; the printout is kept in " + in_quotes(stream_path.string()));
     return;
   }
   pages_.push_back(page_path);
@@ -246,7 +244,7 @@ void Printer::run_command(const std::filesystem::path& page) {
   const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (error != 0) {
     complain_("the printer command " + in_quotes(settings_.command[0]) + " could not be run: " +
-              std::strerror(error) + "; the page is kept in " + in_quotes(page));
+              std::strerror(error) + "; the page is kept in " + in_quotes(page.string()));
     return;
   }
   running_.push_back({pid, page});
@@ -268,11 +266,11 @@ void Printer::reap_commands(bool wait) {
       } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         complain_("the printer command " + name + " failed with status " +
                   std::to_string(WEXITSTATUS(status)) + "; the page is kept in " +
-                  in_quotes(it->page));
+                  in_quotes(it->page.string()));
       } else if (WIFSIGNALED(status)) {
         complain_("the printer command " + name + " was ended by signal " +
                   std::to_string(WTERMSIG(status)) + "; the page is kept in " +
-                  in_quotes(it->page));
+                  in_quotes(it->page.string()));
       }
       it = running_.erase(it);
     }
@@ -284,7 +282,7 @@ void Printer::reap_commands(bool wait) {
 void Printer::flush_device() {
   if (device_fd_ < 0 || device_failed_ || device_buffer_.empty()) return;
   if (!write_all(device_fd_, device_buffer_.data(), device_buffer_.size())) {
-    complain_("cannot write to the printer " + in_quotes(*settings_.device) + ": " +
+    complain_("cannot write to the printer " + in_quotes(settings_.device->string()) + ": " +
               std::strerror(errno) + "; the printer is not ready");
     device_failed_ = true;
   }
