@@ -67,10 +67,10 @@ void Machine::pump() {
   if (!go_on && halt_when_host_stops_) throw MachineHalt{MachineHalt::Reason::HostStopped, 0};
 }
 
-void Machine::pump_and_present() {
+void Machine::pump_and_present(bool waiting_for_display) {
   pump();
   present_if_due();
-  show_promptly(false);
+  show_promptly(waiting_for_display);
 }
 
 void Machine::sleep_until(uint64_t deadline_us) {
@@ -126,8 +126,7 @@ void Machine::present_if_due() {
   // Fixed deadlines that do not drift; after a long stall the next one is taken rather than
   // a burst of frames shown to catch up.
   next_frame_us_ = next_refresh_after(now);
-  if (!frame_changed()) return;
-  show_frame(now);
+  show_changes(now);
 }
 
 // A prompt display shows what the program drew after new input as soon as it has taken the
@@ -141,8 +140,7 @@ void Machine::show_promptly(bool waiting_for_display) {
   if (polls_after_input_ < (waiting_for_display ? 1 : 2)) return;
   const uint64_t now = host_.now_us();
   if (frame_shown_ && now < last_frame_us_ + FRAME_PERIOD_US) return;
-  if (!frame_changed()) return;
-  show_frame(now);
+  show_changes(now);
 }
 
 // Copies the rows that differ from the frame shown last, among the lines written since,
@@ -182,10 +180,13 @@ void Machine::take_changed_rows(bool whole) {
   }
 }
 
-void Machine::show_frame(uint64_t now) {
+// Shows a frame when the picture differs from the one shown last; finding the changed rows
+// is the comparison.
+void Machine::show_changes(uint64_t now) {
   const bool whole = !frame_shown_ || graphics_.palette() != last_frame_palette_ ||
                      (graphics_.screen_colour() & 0x0F) != last_frame_screen_colour_;
   take_changed_rows(whole);
+  if (!whole && changed_rects_.empty()) return;
   last_frame_palette_ = graphics_.palette();
   last_frame_screen_colour_ = static_cast<uint16_t>(graphics_.screen_colour() & 0x0F);
   for (std::size_t i = 0; i < frame_palette_argb_.size(); ++i) {
@@ -266,9 +267,6 @@ bool Machine::sleep_while_idle(uint64_t frame) {
   sleep_until(landing);
   if (host_.now_us() != landing || !idle_since_poll()) return false;  // input after all
   last_poll_us_ += passes * idle_pass_us_;
-  scan_read_before_ = true;
-  last_scan_line_ = SCAN_WAIT_LINE;
-  last_scan_frame_ = landing / FRAME_PERIOD_US;
   return true;
 }
 
@@ -302,9 +300,7 @@ bool Machine::sleep_for_scan(uint64_t deadline_us) {
 // Input that ends a wait early (a prompt display) makes the read return the line itself,
 // which ends both loops of the wait.
 uint16_t Machine::scan_position_wait() {
-  pump();
-  present_if_due();
-  show_promptly(true);
+  pump_and_present(true);
   const uint64_t now = host_.now_us();
   const uint64_t frame = now / FRAME_PERIOD_US;
   uint16_t line = scan_line_at(now);
@@ -315,11 +311,7 @@ uint16_t Machine::scan_position_wait() {
     sleep_for_scan(line_start_us(frame * FRAME_PERIOD_US, SCAN_WAIT_LINE));
     line = SCAN_WAIT_LINE;
   } else if (scan_read_before_ && line > SCAN_WAIT_LINE && last_scan_line_ >= SCAN_WAIT_LINE) {
-    if (!host_.prompt_display() && sleep_while_idle(frame)) return SCAN_WAIT_LINE;
-    if (host_.prompt_display() && sleep_while_idle(frame)) {
-      line_frame = host_.now_us() / FRAME_PERIOD_US;
-      line = SCAN_WAIT_LINE;
-    } else if (sleep_for_scan((frame + 1) * FRAME_PERIOD_US)) {
+    if (sleep_while_idle(frame) || sleep_for_scan((frame + 1) * FRAME_PERIOD_US)) {
       line_frame = host_.now_us() / FRAME_PERIOD_US;
       line = SCAN_WAIT_LINE;
     } else {

@@ -132,7 +132,7 @@ class Machine {
   void printer_call(uint16_t function, std::span<uint16_t> block);
   void printer_takes_byte();
   void pump();
-  void pump_and_present();
+  void pump_and_present(bool waiting_for_display = false);
   void sleep_until(uint64_t deadline_us);
   void sleep_for(uint64_t duration_us);
   void update_pointer();
@@ -143,7 +143,7 @@ class Machine {
   uint64_t& input_read_count(InputRead kind) {
     return input_.reads[static_cast<std::size_t>(kind)];
   }
-  void show_frame(uint64_t now_us);
+  void show_changes(uint64_t now_us);
   void take_changed_rows(bool whole);
   void show_promptly(bool waiting_for_display);
   void note_poll();

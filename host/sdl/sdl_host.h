@@ -70,6 +70,9 @@ class SdlHost : public machine::Host {
   void wait_until(uint64_t deadline_us) override;
   void present(const machine::Frame& frame) override;
   bool prompt_display() const override { return true; }
+  // The window surface scales the palette indices itself; only the renderer's texture takes
+  // the converted colours. Which of the two draws is settled when the window opens.
+  bool wants_argb() const override { return !surface_; }
   void set_pointer_captured(bool captured) override;
   // The bell seen: the surround of the picture flashes light for BELL_FLASH_US, and the window
   // system's own bell sounds where it has one (bell.cpp).
