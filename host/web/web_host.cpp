@@ -5,7 +5,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "machine/firmware_functions.h"
 
@@ -94,9 +96,20 @@ void WebHost::wait_until(uint64_t deadline_us) {
 
 void WebHost::present(const machine::Frame& frame) {
   // The canvas wants bytes R, G, B, A in order: 0xAABBGGRR as a little-endian word.
-  for (std::size_t i = 0; i < rgba_.size(); ++i) {
-    const uint32_t argb = frame.argb[i];
-    rgba_[i] = 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+  std::array<uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t argb = frame.palette_argb[i];
+    colours[i] = 0xFF000000u | ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+  }
+  const machine::FrameRect screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  const std::span<const machine::FrameRect> parts =
+      frame.whole ? std::span<const machine::FrameRect>(&screen, 1) : frame.changed;
+  for (const machine::FrameRect& part : parts) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const auto row = static_cast<std::size_t>(y) * SCREEN_WIDTH;
+      for (int x = part.x; x < part.x + part.width; ++x)
+        rgba_[row + x] = colours[frame.indices[row + x] & 0x0F];
+    }
   }
   page_show_frame(rgba_.data(), frame.screen_colour_argb & 0xFFFFFFu);
   last_activity_us_ = page_us();

@@ -44,6 +44,8 @@ class WebHost : public machine::Host {
   bool pump(machine::HostInput& input) override;
   void wait_until(uint64_t deadline_us) override;
   void present(const machine::Frame& frame) override;
+  // The canvas's bytes are made from the palette indices, only where the frame changed.
+  bool wants_argb() const override { return false; }
   void set_pointer_captured(bool captured) override;
   void bell() override;
   machine::PrinterSink& printer() override { return printer_; }
