@@ -3,11 +3,11 @@
 // Time is the host's monotonic clock. The display refreshes at a fixed 60 Hz deadline; a
 // refresh shows a frame only when video memory or the palette differ from the frame shown
 // last (compared with a copy, since the pointer is drawn and erased on every pass; only the
-// lines the graphics report written are compared). The scan
-// position runs through SCAN_LINES lines in each refresh period. The screen colour, the
-// display's surround, is part of the picture too. Every wait sleeps through
-// the host, taking in input and showing due frames meanwhile, so no loop of the program
-// spins a core and a virtual clock moves on at once.
+// lines the graphics report written are compared). The scan position runs through
+// SCAN_LINES lines in each refresh period. The screen colour, the display's surround, is part
+// of the picture too. Every wait sleeps through the host, taking in input and showing due
+// frames meanwhile, so no loop of the program spins a core and a virtual clock moves on at
+// once.
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -35,7 +35,7 @@ class GraphicsPen {
       : GraphicsPen(graphics, Paint{Paint::Kind::Solid, colour, 0}) {}
   ~GraphicsPen() {
     finish();
-    if (written_first_ <= written_last_) graphics_.note_written(written_first_, written_last_);
+    graphics_.note_written(written_first_, written_last_);  // nothing when nothing was traced
   }
   GraphicsPen(const GraphicsPen&) = delete;
   GraphicsPen& operator=(const GraphicsPen&) = delete;
