@@ -8,6 +8,6 @@ scripts/install-deps.sh
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_WEB=ON \
   -DDAUBSTER_SDL=OFF -DDAUBSTER_TESTS=OFF -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON >/dev/null
-cmake --build build-web -j "$(nproc)"
+cmake --build build-web -j "${JOBS:-$(nproc)}"  # JOBS=N to share the machine
 if [ "${1:-}" = "--build-only" ]; then exit 0; fi
 exec node host/web/serve.js build-web/page "${1:-8320}"
