@@ -12,9 +12,6 @@ namespace {
 constexpr uint64_t US_PER_MS = 1000;
 constexpr uint64_t READS_TO_TAKE_IN = 2;
 
-// Where each key of a script sits in the keyboard state table.
-constexpr machine::HeldKey SCRIPT_KEYS[] = {machine::OP_KEY, machine::JAR0_KEY, machine::JAR1_KEY};
-
 uint64_t step_duration_us(const Step& step) {
   const uint64_t ms = STEP_GAP_MS + (step.kind == Step::Kind::Wait ? step.milliseconds : 0);
   return ms * US_PER_MS;
@@ -119,7 +116,7 @@ void HeadlessHost::apply(const Step& step, machine::HostInput& input) {
     case Step::Kind::KeyDown:
     case Step::Kind::KeyUp:
       if (step.key >= std::size(SCRIPT_KEYS)) break;
-      machine::set_held_key(input.key_state, SCRIPT_KEYS[step.key],
+      machine::set_held_key(input.key_state, SCRIPT_KEYS[step.key].held,
                             step.kind == Step::Kind::KeyDown);
       break;
     case Step::Kind::Type:
