@@ -30,13 +30,17 @@ void HeadlessHost::add_script(std::string_view text) {
   add_steps(parse_script(text));
 }
 
-bool HeadlessHost::step_over(const machine::HostInput& input) const {
-  if (now_us_ >= step_limit_us_) return true;
-  if (now_us_ < step_end_us_) return false;
+bool HeadlessHost::taken_in(const machine::HostInput& input) const {
   for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
     if (input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN) return true;
   }
   return false;
+}
+
+bool HeadlessHost::step_over(const machine::HostInput& input) const {
+  if (now_us_ >= step_limit_us_) return true;
+  if (now_us_ < step_end_us_) return false;
+  return taken_in(input);
 }
 
 // The queued steps first, then the script's next line that has any.
@@ -68,10 +72,7 @@ bool HeadlessHost::pump(machine::HostInput& input) {
       apply(step, input);
     }
   }
-  step_taken_in_ = false;
-  for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
-    step_taken_in_ = step_taken_in_ || input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN;
-  }
+  step_taken_in_ = taken_in(input);
   return !script_done();
 }
 
