@@ -139,8 +139,6 @@ std::vector<png_byte> scale(const std::vector<uint16_t>& art, int size) {
 }
 
 bool write_icon(const std::filesystem::path& path, std::vector<png_byte>& pixels, int size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
   std::vector<png_bytep> rows(static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
     rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y * size * 4)];
@@ -148,8 +146,7 @@ bool write_icon(const std::filesystem::path& path, std::vector<png_byte>& pixels
   layout.width = static_cast<uint32_t>(size);
   layout.height = static_cast<uint32_t>(size);
   layout.colour_type = PNG_COLOR_TYPE_RGBA;
-  const bool written = png_out::write_png(file, layout, rows.data());
-  return std::fclose(file) == 0 && written;
+  return png_out::write_png_file(path, layout, rows.data(), false);
 }
 
 }  // namespace

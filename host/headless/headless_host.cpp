@@ -12,9 +12,6 @@ namespace {
 constexpr uint64_t US_PER_MS = 1000;
 constexpr uint64_t READS_TO_TAKE_IN = 2;
 
-// Where each key of a script sits in the keyboard state table.
-constexpr machine::HeldKey SCRIPT_KEYS[] = {machine::OP_KEY, machine::JAR0_KEY, machine::JAR1_KEY};
-
 uint64_t step_duration_us(const Step& step) {
   const uint64_t ms = STEP_GAP_MS + (step.kind == Step::Kind::Wait ? step.milliseconds : 0);
   return ms * US_PER_MS;
@@ -33,13 +30,17 @@ void HeadlessHost::add_script(std::string_view text) {
   add_steps(parse_script(text));
 }
 
-bool HeadlessHost::step_over(const machine::HostInput& input) const {
-  if (now_us_ >= step_limit_us_) return true;
-  if (now_us_ < step_end_us_) return false;
+bool HeadlessHost::taken_in(const machine::HostInput& input) const {
   for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
     if (input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN) return true;
   }
   return false;
+}
+
+bool HeadlessHost::step_over(const machine::HostInput& input) const {
+  if (now_us_ >= step_limit_us_) return true;
+  if (now_us_ < step_end_us_) return false;
+  return taken_in(input);
 }
 
 // The queued steps first, then the script's next line that has any.
@@ -71,10 +72,7 @@ bool HeadlessHost::pump(machine::HostInput& input) {
       apply(step, input);
     }
   }
-  step_taken_in_ = false;
-  for (std::size_t kind = 0; kind < input.reads.size(); ++kind) {
-    step_taken_in_ = step_taken_in_ || input.reads[kind] - reads_at_step_[kind] >= READS_TO_TAKE_IN;
-  }
+  step_taken_in_ = taken_in(input);
   return !script_done();
 }
 
@@ -119,7 +117,7 @@ void HeadlessHost::apply(const Step& step, machine::HostInput& input) {
     case Step::Kind::KeyDown:
     case Step::Kind::KeyUp:
       if (step.key >= std::size(SCRIPT_KEYS)) break;
-      machine::set_held_key(input.key_state, SCRIPT_KEYS[step.key],
+      machine::set_held_key(input.key_state, SCRIPT_KEYS[step.key].held,
                             step.kind == Step::Kind::KeyDown);
       break;
     case Step::Kind::Type:

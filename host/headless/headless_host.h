@@ -59,6 +59,8 @@ class HeadlessHost : public machine::Host {
   printer::Printer& host_printer() { return printer_; }
 
  private:
+  // The program has read one kind of input enough times since the step began.
+  bool taken_in(const machine::HostInput& input) const;
   bool step_over(const machine::HostInput& input) const;
   bool next_step(Step& step);
   void apply(const Step& step, machine::HostInput& input);

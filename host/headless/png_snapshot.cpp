@@ -32,20 +32,10 @@ bool write_png_snapshot(const std::filesystem::path& path, const machine::Graphi
                            static_cast<png_byte>(argb)};
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written =
-      png_out::write_png(file,
-                         png_out::PngLayout{machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT, 8,
-                                            PNG_COLOR_TYPE_PALETTE, colours, 0, false},
-                         rows.data());
-  const bool closed = std::fclose(file) == 0;
-  if (!(written && closed)) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);  // leave no half-written picture behind
-    return false;
-  }
-  return true;
+  return png_out::write_png_file(path,
+                                 png_out::PngLayout{machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT,
+                                                    8, PNG_COLOR_TYPE_PALETTE, colours, 0, false},
+                                 rows.data(), false);
 }
 
 }  // namespace headless

@@ -2,6 +2,7 @@
 // comment (except in typed text, which runs to the end of its line).
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,9 +73,9 @@ class LineParser {
   }
 
   uint8_t key(std::size_t index) const {
-    if (words_[index] == "op") return 0;
-    if (words_[index] == "jar0") return 1;
-    if (words_[index] == "jar1") return 2;
+    for (std::size_t i = 0; i < std::size(SCRIPT_KEYS); ++i) {
+      if (words_[index] == SCRIPT_KEYS[i].name) return static_cast<uint8_t>(i);
+    }
     fail("unknown key '" + shown(words_[index]) + "' (op, jar0 or jar1)");
   }
 
@@ -96,29 +97,12 @@ std::string decode_typed_text(const LineParser& p, std::string_view text) {
       continue;
     }
     if (++i == text.size()) p.fail("typed text ends in a lone '\\'");
-    switch (text[i]) {
-      case 'e':
-        out.push_back(27);
-        break;
-      case 'r':
-        out.push_back(13);
-        break;
-      case 'b':
-        out.push_back(8);
-        break;
-      case 'd':
-        out.push_back(127);
-        break;
-      case '\\':
-        out.push_back('\\');
-        break;
-      case '0':
-        // The 0 that leads the second byte of a key with no character of its own.
-        out.push_back('\0');
-        break;
-      default:
-        p.fail("unknown escape '\\" + shown(text.substr(i, 1)) + "' in typed text");
+    const auto escape = std::find_if(std::begin(TYPED_ESCAPES), std::end(TYPED_ESCAPES),
+                                     [&](const TypedEscape& e) { return e.letter == text[i]; });
+    if (escape == std::end(TYPED_ESCAPES)) {
+      p.fail("unknown escape '\\" + shown(text.substr(i, 1)) + "' in typed text");
     }
+    out.push_back(static_cast<char>(escape->byte));
   }
   return out;
 }

@@ -10,14 +10,40 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/host.h"
+
 namespace headless {
+
+// The keys a script holds and releases, by name; a step's key is its place here.
+struct ScriptKey {
+  std::string_view name;
+  machine::HeldKey held;
+};
+inline constexpr ScriptKey SCRIPT_KEYS[] = {
+    {"op", machine::OP_KEY}, {"jar0", machine::JAR0_KEY}, {"jar1", machine::JAR1_KEY}};
+
+// The escapes of typed text: a backslash and a letter for a console byte that does not print
+// (or for the backslash itself).
+struct TypedEscape {
+  char letter;
+  uint8_t byte;
+};
+inline constexpr TypedEscape TYPED_ESCAPES[] = {
+    {'e', 27},
+    {'r', 13},
+    {'b', 8},
+    {'d', 127},
+    {'\\', '\\'},
+    // The 0 that leads the second byte of a key with no character of its own.
+    {'0', 0},
+};
 
 struct Step {
   enum class Kind {
     Move,        // x, y
     ButtonDown,  // button (machine::BUTTON_LEFT or BUTTON_RIGHT)
     ButtonUp,
-    KeyDown,  // key: 0 op, 1 jar0, 2 jar1
+    KeyDown,  // key: its place in SCRIPT_KEYS
     KeyUp,
     Type,        // text: console characters, escapes already decoded
     Wait,        // milliseconds

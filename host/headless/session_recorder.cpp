@@ -16,15 +16,6 @@ namespace {
 
 constexpr uint64_t US_PER_MS = 1000;
 
-struct KeyBit {
-  std::size_t byte;
-  uint8_t mask;
-  const char* name;
-};
-// As the headless host reads them: the op key (either Ctrl), the jar keys (left and right
-// Shift).
-constexpr KeyBit KEY_BITS[] = {{3, 0x20, "op"}, {5, 0x04, "jar0"}, {6, 0x10, "jar1"}};
-
 struct ButtonName {
   uint8_t bit;
   const char* name;
@@ -55,7 +46,8 @@ void SessionRecorder::set_pointer_captured(bool captured) {
 }
 
 bool SessionRecorder::pump(machine::HostInput& input) {
-  const machine::HostInput before = input;
+  const InputBefore before{input.pressed, input.motion_x, input.motion_y,
+                           input.console_keys.size()};
   const bool go_on = inner_.pump(input);
   last_time_us_ = inner_.now_us();
   write_input(before, input);
@@ -68,6 +60,7 @@ void SessionRecorder::catch_up(uint64_t time_us) {
   if (time_us < replay_time_us_ + step_us + US_PER_MS) return;
   const uint64_t wait_ms = (time_us - replay_time_us_ - step_us) / US_PER_MS;
   std::fprintf(file_, "wait %llu\n", static_cast<unsigned long long>(wait_ms));
+  unflushed_ = true;
   replay_time_us_ += wait_ms * US_PER_MS + step_us;
 }
 
@@ -75,6 +68,7 @@ void SessionRecorder::step(const std::string& line) {
   if (replay_time_us_ == 0 || last_time_us_ > replay_time_us_) catch_up(last_time_us_);
   std::fputs(line.c_str(), file_);
   std::fputc('\n', file_);
+  unflushed_ = true;
   replay_time_us_ += uint64_t{STEP_GAP_MS} * US_PER_MS;
 }
 
@@ -87,9 +81,7 @@ void SessionRecorder::move_to(int x, int y) {
   step("move " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void SessionRecorder::write_input(const machine::HostInput& before,
-                                  const machine::HostInput& after) {
-  const std::size_t written_before = static_cast<std::size_t>(std::ftell(file_));
+void SessionRecorder::write_input(const InputBefore& before, const machine::HostInput& after) {
   // Where the pointer is now. With the mouse captured only the hand's movement counts, and
   // the replay's moves carry it as the distance between them.
   int to_x = after.pointer_x;
@@ -116,43 +108,36 @@ void SessionRecorder::write_input(const machine::HostInput& before,
   }
   move_to(to_x, to_y);
 
-  for (const KeyBit& key : KEY_BITS) {
-    const bool down = (after.key_state[key.byte] & key.mask) != 0;
-    if (down == ((key_state_[key.byte] & key.mask) != 0)) continue;
-    key_state_[key.byte] = static_cast<uint8_t>(key_state_[key.byte] ^ key.mask);
-    step(std::string(down ? "keydown " : "keyup ") + key.name);
+  for (const ScriptKey& key : SCRIPT_KEYS) {
+    const machine::HeldKey bit = key.held;
+    const bool down = (after.key_state[bit.byte] & bit.mask) != 0;
+    if (down == ((key_state_[bit.byte] & bit.mask) != 0)) continue;
+    machine::set_held_key(key_state_, bit, down);
+    step(std::string(down ? "keydown " : "keyup ") + std::string(key.name));
   }
 
   // Keys only join the end of the queue during a pump.
   std::string text;
-  for (std::size_t i = before.console_keys.size(); i < after.console_keys.size(); ++i) {
+  for (std::size_t i = before.console_keys; i < after.console_keys.size(); ++i) {
     const uint8_t c = after.console_keys[i];
-    switch (c) {
-      case 27:
-        text += "\\e";
-        break;
-      case 13:
-        text += "\\r";
-        break;
-      case 8:
-        text += "\\b";
-        break;
-      case 127:
-        text += "\\d";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      default:
-        // A key with no character (an arrow, a function key) comes as 0, which the program
-        // reads as no key, and a second byte it reads as a key of its own: that byte is
-        // typed. Bytes a script cannot type (tab, F12's) are left out.
-        if (c >= 32 && c <= 126) text += static_cast<char>(c);
-        break;
+    // A key with no character (an arrow, a function key) comes as 0, which the program reads
+    // as no key, and a second byte it reads as a key of its own: that byte is typed. Bytes a
+    // script cannot type (tab, F12's) are left out.
+    if (c == 0) continue;
+    const auto escape = std::find_if(std::begin(TYPED_ESCAPES), std::end(TYPED_ESCAPES),
+                                     [&](const TypedEscape& e) { return e.byte == c; });
+    if (escape != std::end(TYPED_ESCAPES)) {
+      text += '\\';
+      text += escape->letter;
+    } else if (c >= 32 && c <= 126) {
+      text += static_cast<char>(c);
     }
   }
   if (!text.empty()) step("type " + text);
-  if (static_cast<std::size_t>(std::ftell(file_)) != written_before) std::fflush(file_);
+  if (unflushed_) {
+    std::fflush(file_);
+    unflushed_ = false;
+  }
 }
 
 }  // namespace headless

@@ -39,7 +39,14 @@ class SessionRecorder : public machine::Host {
   machine::PrinterSink& printer() override { return inner_.printer(); }
 
  private:
-  void write_input(const machine::HostInput& before, const machine::HostInput& after);
+  // What write_input needs of the input record as it was before the pump.
+  struct InputBefore {
+    uint8_t pressed;
+    int32_t motion_x;
+    int32_t motion_y;
+    std::size_t console_keys;  // how many were queued
+  };
+  void write_input(const InputBefore& before, const machine::HostInput& after);
   void step(const std::string& line);
   void move_to(int x, int y);
   void catch_up(uint64_t time_us);
@@ -53,6 +60,7 @@ class SessionRecorder : public machine::Host {
   uint8_t buttons_ = 0;  // as the replay holds them
   std::array<uint8_t, machine::KEY_STATE_BYTES> key_state_{};
   bool captured_ = false;
+  bool unflushed_ = false;  // steps written since the last flush
 };
 
 }  // namespace headless

@@ -1,5 +1,7 @@
 #include "host/png/png_write.h"
 
+#include <unistd.h>
+
 namespace png_out {
 
 // libpng reports errors by longjmp, so everything it can jump over here is plain data owned
@@ -30,6 +32,21 @@ bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows) {
   png_write_image(png, rows);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, png_bytepp rows,
+                    bool sync) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = write_png(file, layout, rows);
+  const bool flushed = !sync || (std::fflush(file) == 0 && fsync(fileno(file)) == 0);
+  const bool closed = std::fclose(file) == 0;
+  if (!(written && flushed && closed)) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+  }
   return true;
 }
 

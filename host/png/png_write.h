@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 
 namespace png_out {
@@ -23,5 +24,11 @@ struct PngLayout {
 // Writes the image, rows top first, to an open file. False when libpng fails; the caller
 // removes what was written.
 bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows);
+
+// Writes the image to the file at path, replacing any there; with sync, its bytes are on the
+// disk before it returns. False when it cannot be written, and then no half-written file is
+// left behind.
+bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, png_bytepp rows,
+                    bool sync);
 
 }  // namespace png_out

@@ -34,8 +34,6 @@ struct Event {
 class EscpReader {
  public:
   Event feed(uint8_t byte);
-  // Whether the stream so far ends inside a command (a stream cut short).
-  bool inside_command() const { return state_ != State::Text; }
 
  private:
   enum class State : uint8_t { Text, Escape, Parameters, Image, Skip, UntilNul };

@@ -1,8 +1,5 @@
 // The page as a PNG: one bit a pixel, with its size in inches, so it prints as it was.
 #include <png.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "host/png/png_write.h"
 #include "host/printer/page.h"
@@ -22,8 +19,6 @@ bool write_page_png(const std::filesystem::path& path, const Page& page) {
       if (ink[x] != 0) row[x >> 3] = static_cast<png_byte>(row[x >> 3] & ~(0x80 >> (x & 7)));
     }
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
   png_out::PngLayout layout;
   layout.width = static_cast<uint32_t>(page.width);
   layout.height = static_cast<uint32_t>(page.height);
@@ -31,15 +26,7 @@ bool write_page_png(const std::filesystem::path& path, const Page& page) {
   layout.colour_type = PNG_COLOR_TYPE_GRAY;
   // Pixels per metre, so the page prints at its true size.
   layout.pixels_per_metre = static_cast<uint32_t>(PAGE_PIXELS_PER_INCH * 10000 / 254);
-  const bool written = png_out::write_png(file, layout, rows.data());
-  const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!(written && flushed && closed)) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
-  }
-  return true;
+  return png_out::write_png_file(path, layout, rows.data(), true);
 }
 
 }  // namespace printer

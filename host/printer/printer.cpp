@@ -27,7 +27,6 @@ using common::in_quotes;
 
 namespace {
 
-constexpr uint8_t ESC = 0x1B;
 constexpr std::size_t DEVICE_BUFFER_BYTES = 4096;
 // How long the end of the run waits for page commands still running before leaving them be.
 constexpr auto COMMAND_FINISH_WAIT = std::chrono::seconds(5);
@@ -131,8 +130,7 @@ Printer& Printer::operator=(Printer&& other) noexcept {
   clock_ = std::move(other.clock_);
   bytes_ = std::move(other.bytes_);
   pages_ = std::move(other.pages_);
-  reader_ = other.reader_;
-  job_ = std::move(other.job_);
+  jobs_ = std::move(other.jobs_);
   device_fd_ = other.device_fd_;
   device_failed_ = other.device_failed_;
   device_buffer_ = std::move(other.device_buffer_);
@@ -159,32 +157,16 @@ void Printer::write(uint8_t byte) {
   }
   if (!settings_.printouts_folder) return;
 
-  job_.push_back(byte);
-  const Event e = reader_.feed(byte);
-  if (e.kind == Event::Kind::Reset && job_.size() > 2) {
-    // The job before stopped part-way: keep it without this reset's ESC @.
-    job_.resize(job_.size() - 2);
-    end_job();
-    job_ = {ESC, '@'};
-  } else if (e.kind == Event::Kind::FormFeed) {
-    end_job();
-  }
+  if (jobs_.feed(byte)) keep_job(jobs_.take_job());
 }
 
 void Printer::finish() {
   if (settings_.device) {
     flush_device();
-  } else if (!job_.empty()) {
-    end_job();
+  } else if (jobs_.finish() && settings_.printouts_folder) {
+    keep_job(jobs_.take_job());
   }
   reap_commands(true);
-}
-
-void Printer::end_job() {
-  std::vector<uint8_t> job;
-  job.swap(job_);
-  reader_ = EscpReader{};
-  if (settings_.printouts_folder) keep_job(job);
 }
 
 void Printer::keep_job(const std::vector<uint8_t>& job) {

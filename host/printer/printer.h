@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/printer/escp_reader.h"
+#include "host/printer/job_splitter.h"
 #include "machine/host.h"
 
 namespace printer {
@@ -64,7 +64,6 @@ class Printer : public machine::PrinterSink {
   const std::vector<std::filesystem::path>& pages() const { return pages_; }
 
  private:
-  void end_job();
   void keep_job(const std::vector<uint8_t>& job);
   void run_command(const std::filesystem::path& page);
   void reap_commands(bool wait);
@@ -77,8 +76,7 @@ class Printer : public machine::PrinterSink {
   std::vector<uint8_t> bytes_;
   std::vector<std::filesystem::path> pages_;
 
-  EscpReader reader_;
-  std::vector<uint8_t> job_;
+  JobSplitter jobs_;
 
   int device_fd_ = -1;
   bool device_failed_ = false;

@@ -32,10 +32,11 @@ void SdlHost::bell() {
 }
 
 BellFlash bell_flash_for(int w, int h, uint32_t surround_argb) {
-  // Where the picture sits: the largest whole scale, centred.
-  const int scale = std::max(1, std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT));
-  const int left = std::max(0, (w - SCREEN_WIDTH * scale) / 2);
-  const int top = std::max(0, (h - SCREEN_HEIGHT * scale) / 2);
+  // Where the picture sits; a window smaller than the picture has no surround.
+  const ScreenLayout layout = layout_for(w, h);
+  const int scale = layout.scale;
+  const int left = std::max(0, layout.left);
+  const int top = std::max(0, layout.top);
   const int right = std::max(0, w - left - SCREEN_WIDTH * scale);
   const int bottom = std::max(0, h - top - SCREEN_HEIGHT * scale);
   BellFlash flash;

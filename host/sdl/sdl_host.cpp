@@ -47,7 +47,7 @@ void refuse_invisible_driver() {
 int fitting_scale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  return std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+  return layout_for(usable.w, usable.h).scale;
 }
 
 }  // namespace

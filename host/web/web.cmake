@@ -10,12 +10,13 @@ target_compile_options(daubster_warnings INTERFACE -Wno-string-concatenation)
 
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
-# Of the desktop's pieces, those that need no libpng: the printer's stream reader and page
-# renderer, and the importer's fitting and colours with the picture file's layout.
+# Of the desktop's pieces, those that need no libpng: the printer's stream reader, job
+# splitter and page renderer, and the importer's fitting and colours with the picture file's layout.
 set(shared_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
 add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_dir}/web_host.cpp
   ${web_dir}/web_keys.cpp ${web_dir}/web_printer.cpp ${web_dir}/web_open.cpp
-  ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/page.cpp
+  ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/job_splitter.cpp
+  ${shared_dir}/printer/page.cpp
   ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/picture_pixels.cpp)
 target_link_libraries(daubster_web PRIVATE daubster_program)
 daubster_warn(daubster_web)

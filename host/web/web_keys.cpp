@@ -13,12 +13,9 @@ void HeldKeys::key(std::string_view code, bool down) {
 }
 
 void HeldKeys::apply(std::array<uint8_t, machine::KEY_STATE_BYTES>& key_state) const {
-  auto set = [&](std::size_t byte, uint8_t bit, bool on) {
-    key_state[byte] = static_cast<uint8_t>(on ? key_state[byte] | bit : key_state[byte] & ~bit);
-  };
-  set(OP_KEY_BYTE, OP_KEY_BIT, control_left || control_right);
-  set(JAR0_KEY_BYTE, JAR0_KEY_BIT, shift_left);
-  set(JAR1_KEY_BYTE, JAR1_KEY_BIT, shift_right);
+  machine::set_held_key(key_state, machine::OP_KEY, control_left || control_right);
+  machine::set_held_key(key_state, machine::JAR0_KEY, shift_left);
+  machine::set_held_key(key_state, machine::JAR1_KEY, shift_right);
 }
 
 namespace {

@@ -13,14 +13,6 @@
 
 namespace web {
 
-// Where the program looks for its held keys in the keyboard-state table.
-inline constexpr std::size_t OP_KEY_BYTE = 3;
-inline constexpr uint8_t OP_KEY_BIT = 0x20;  // either Ctrl
-inline constexpr std::size_t JAR0_KEY_BYTE = 5;
-inline constexpr uint8_t JAR0_KEY_BIT = 0x04;  // left Shift
-inline constexpr std::size_t JAR1_KEY_BYTE = 6;
-inline constexpr uint8_t JAR1_KEY_BIT = 0x10;  // right Shift
-
 // The keys the program holds, from the key events' physical key names (`KeyboardEvent.code`).
 struct HeldKeys {
   bool control_left = false;

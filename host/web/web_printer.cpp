@@ -8,8 +8,6 @@
 namespace web {
 namespace {
 
-constexpr uint8_t ESC = 0x1B;
-
 // The page script copies the ink at once (one byte a pixel, 1 ink, top row first).
 EM_JS(void, page_printed, (const uint8_t* ink, int width, int height),
       { Daubster.printed(HEAPU8.slice(ink, ink + width * height), width, height); });
@@ -17,26 +15,14 @@ EM_JS(void, page_printed, (const uint8_t* ink, int width, int height),
 }  // namespace
 
 void WebPrinter::write(uint8_t byte) {
-  job_.push_back(byte);
-  const printer::Event e = reader_.feed(byte);
-  if (e.kind == printer::Event::Kind::Reset && job_.size() > 2) {
-    // The job before stopped part-way: it is a page of its own, without this reset's ESC @.
-    job_.resize(job_.size() - 2);
-    end_job();
-    job_ = {ESC, '@'};
-  } else if (e.kind == printer::Event::Kind::FormFeed) {
-    end_job();
-  }
+  if (jobs_.feed(byte)) print_page(jobs_.take_job());
 }
 
 void WebPrinter::finish() {
-  if (!job_.empty()) end_job();
+  if (jobs_.finish()) print_page(jobs_.take_job());
 }
 
-void WebPrinter::end_job() {
-  std::vector<uint8_t> job;
-  job.swap(job_);
-  reader_ = printer::EscpReader{};
+void WebPrinter::print_page(const std::vector<uint8_t>& job) {
   const printer::Page page = printer::render_page(job);
   page_printed(page.ink.data(), page.width, page.height);
 }

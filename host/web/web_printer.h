@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/printer/escp_reader.h"
+#include "host/printer/job_splitter.h"
 #include "machine/host.h"
 
 namespace web {
@@ -19,10 +19,9 @@ class WebPrinter : public machine::PrinterSink {
   void finish() override;
 
  private:
-  void end_job();
+  void print_page(const std::vector<uint8_t>& job);
 
-  printer::EscpReader reader_;
-  std::vector<uint8_t> job_;
+  printer::JobSplitter jobs_;
 };
 
 }  // namespace web

@@ -1,0 +1,46 @@
+// Print jobs in the printer's stream.
+#include "host/printer/job_splitter.h"
+
+namespace printer {
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+}  // namespace
+
+bool JobSplitter::feed(uint8_t byte) {
+  job_.push_back(byte);
+  const Event e = reader_.feed(byte);
+  if (e.kind == Event::Kind::Reset && job_.size() > 2) {
+    // The job before stopped part-way: it is a job of its own, without this reset's ESC @.
+    job_.resize(job_.size() - 2);
+    end_job();
+    job_ = {ESC, '@'};
+    return true;
+  }
+  if (e.kind == Event::Kind::FormFeed) {
+    end_job();
+    return true;
+  }
+  return false;
+}
+
+bool JobSplitter::finish() {
+  if (job_.empty()) return false;
+  end_job();
+  return true;
+}
+
+std::vector<uint8_t> JobSplitter::take_job() {
+  std::vector<uint8_t> job;
+  job.swap(ended_);
+  return job;
+}
+
+void JobSplitter::end_job() {
+  ended_.swap(job_);
+  job_.clear();
+  reader_ = EscpReader{};
+}
+
+}  // namespace printer
