@@ -1,12 +1,14 @@
 // The bell as the person meets it: the surround of the picture flashes light (dark when the
 // surround is light already), so the picture itself is never covered, and the window system's
-// bell sounds where there is one. SDL has no bell of its own; on X11 the library's own Xlib is
-// asked, looked up when the bell rings, so nothing is linked for it.
+// bell sounds where there is one. SDL has no bell of its own; on X11 Xlib rings it.
 #include <algorithm>
 
 #include "host/sdl/sdl_host.h"
-// Last: it brings in Xlib, whose macros would clash with the project's names.
+// Last: they bring in Xlib, whose macros would clash with the project's names.
 #include <SDL_syswm.h>
+#ifdef DAUBSTER_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace desktop {
 namespace {
@@ -65,21 +67,12 @@ void SdlHost::draw_bell_flash() {
 }
 
 void SdlHost::ring_system_bell() {
-#if defined(SDL_VIDEO_DRIVER_X11)
+#ifdef DAUBSTER_HAVE_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (xlib == nullptr) return;
-  using BellFunction = int (*)(Display*, int);
-  using FlushFunction = int (*)(Display*);
-  auto x_bell = reinterpret_cast<BellFunction>(SDL_LoadFunction(xlib, "XBell"));
-  auto x_flush = reinterpret_cast<FlushFunction>(SDL_LoadFunction(xlib, "XFlush"));
-  if (x_bell != nullptr && x_flush != nullptr) {
-    x_bell(info.info.x11.display, 0);
-    x_flush(info.info.x11.display);
-  }
-  SDL_UnloadObject(xlib);
+  XBell(info.info.x11.display, 0);
+  XFlush(info.info.x11.display);
 #endif
 }
 
