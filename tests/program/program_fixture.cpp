@@ -1,9 +1,7 @@
 #include "program_fixture.h"
 
-#include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
-#include "core/services.h"
 #include "paint/pointer.h"
 #include "platform/pens.h"
 
@@ -15,11 +13,7 @@ machine::MachineHalt ProgramTest::run_program(std::string_view text) {
 }
 
 void ProgramTest::show_start_screen() {
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+  core::show_start_screen();
 }
 
 void ProgramTest::erase_pointer() {

@@ -500,11 +500,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
     };
     machine::MachineHalt halt;
     try {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      core::show_start_screen();
       Screen before = screen_of(m->graphics());
       if (std::string f = panel_rows_fault(before, core::panels.current_panel); !f.empty()) {
         fail("panel rows", "at start, " + f);
