@@ -81,29 +81,6 @@ inline uint8_t file_pixel(const std::string& bytes, int x, int y) {
 
 class StoreFixture : public ProgramTest {
  protected:
-  // Starts the program and runs the main loop on the steps.
-  void run_steps(const std::string& steps) {
-    script(steps);
-    run([] {
-      show_start_screen();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-  void more_steps(const std::string& steps) {
-    script(steps);
-    run([] {
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-
-  std::vector<uint8_t> canvas_pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
-    return out;
-  }
   bool canvas_shows(const std::string& file) const {
     for (int y = 42; y <= 249; ++y)
       for (int x = 0; x <= 287; ++x)
