@@ -14,9 +14,8 @@
 #include "core/panels.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
-#include "program_fixture.h"
-#include "script_steps.h"
 #include "store/store.h"
+#include "store_fixture.h"
 
 namespace {
 
@@ -25,21 +24,13 @@ using core::PANEL_MAIN;
 using core::PANEL_QUIT;
 using core::PANEL_STORE;
 
-constexpr std::size_t PICTURE_BYTES = 29968;
+using namespace store_test;
 
-const std::string STORE = press(PANEL_MAIN, 13);
 const std::string UNDO = press(PANEL_MAIN, 3);
-const std::string KEEP = press(PANEL_STORE, 1);
-const std::string CATALOGUE = press(PANEL_STORE, 2);
-const std::string FETCH = press(PANEL_STORE, 3);
-const std::string NEW_CATALOGUE = press(PANEL_STORE, 4);
 const std::string STORE_QUIT = press(PANEL_STORE, 5);
 const std::string REVERT = press(PANEL_STORE, 6);
-const std::string OVERLAY = press(PANEL_STORE, 7);
 const std::string WIPE = press(PANEL_MAIN, 14) + press(PANEL_QUIT, 1);
-const std::string YES = press(core::PANEL_YES_NO, 1);
 const std::string NO = press(core::PANEL_YES_NO, 2);
-const std::string ANY_KEY = "type x\n";
 
 std::string typed(const std::string& text) {
   return "type " + text + "\\r\n";
@@ -51,21 +42,6 @@ std::string fetch(const std::string& name) {
   return STORE + FETCH + typed(name);
 }
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A picture file's pixels decoded by the format alone: 16 header bytes, then 208 rows of 72
-// little-endian words, top row first, pixel 4k in the word's top nibble.
-uint8_t file_pixel(const std::string& bytes, int x, int y) {
-  const std::size_t row = static_cast<std::size_t>(249 - y);
-  const std::size_t at = 16 + row * 144 + static_cast<std::size_t>(x / 4) * 2;
-  const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                          (static_cast<uint8_t>(bytes[at + 1]) << 8));
-  return static_cast<uint8_t>((word >> (12 - 4 * (x % 4))) & 0xF);
-}
-
 // The two pictures the tests keep: a block of colour 4, and a cross of colour 2 on colour 0.
 void paint_block() {
   platform::fill_box(40, 60, 99, 119, 4);
@@ -75,7 +51,7 @@ void paint_cross() {
   platform::fill_box(195, 60, 205, 200, 2);
 }
 
-class StoreTest : public ProgramTest {
+class StoreTest : public StoreFixture {
  protected:
   // Starts the program afresh (the folders stay) and runs the steps.
   void fresh(const std::string& steps, const std::function<void()>& before = {}) {
@@ -83,7 +59,7 @@ class StoreTest : public ProgramTest {
     run_from_start(steps, before);
   }
   void SetUp() override {
-    ProgramTest::SetUp();
+    StoreFixture::SetUp();
     ASSERT_TRUE(machine().disk().mount('B', drive_b_.path()));
   }
 
@@ -100,7 +76,6 @@ class StoreTest : public ProgramTest {
     return true;
   }
   bool store_panel_shown() { return shows_text(2, 3, "Keep", core::LABEL_COLOUR); }
-  bool main_panel_shown() { return shows_text(1, 3, "Draw", core::LABEL_COLOUR); }
   bool asking_name() { return shows_text(0, 3, "Type in the name of your picture,", 12); }
 
   std::vector<std::string> store_files() const {

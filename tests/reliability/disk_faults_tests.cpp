@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "machine/dos_disk.h"
-#include "store_fixture.h"
+#include "program/store_fixture.h"
 
 namespace reliability_test {
+
+using namespace store_test;
 namespace {
 
 constexpr uint8_t DOS_OPEN = 0x3D;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "store_fixture.h"
+#include "program/store_fixture.h"
 
 namespace reliability_test {
+
+using namespace store_test;
 namespace {
 
 // Every name a child, or a sibling with a grudge, might type.
