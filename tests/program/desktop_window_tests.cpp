@@ -19,6 +19,7 @@
 
 #include "child_process.h"
 #include "core/panels.h"
+#include "host/png_files.h"
 #include "x_display.h"
 #include "x_window_tools.h"
 
@@ -642,20 +643,15 @@ struct PngCopy {
   uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(249 - y) * 288 + x]; }
 };
 std::optional<PngCopy> read_png_copy(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  const test_png::Indexed png = test_png::read_indexed(path);
+  if (!png.ok || png.width != 288 || png.height != 208) return {};
   PngCopy copy;
-  copy.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries == 16;
-  if (image.width != 288 || image.height != 208) {
-    png_image_free(&image);
-    return {};
+  copy.indexed = png.palette.size() == 16;
+  for (const uint8_t index : png.pixels) {
+    if (index >= png.palette.size()) return {};
+    const png_color& c = png.palette[index];
+    copy.rgb.push_back(uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue);
   }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-    copy.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
   return copy;
 }
 
