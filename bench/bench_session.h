@@ -5,15 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "colour/palette.h"
 #include "core/main_loop.h"
-#include "core/panels.h"
-#include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 
 namespace bench {
+
+// The program bound to the machine and its start-up screen drawn, the main loop not entered.
+inline void start_screen_on(machine::Machine& m) {
+  platform::bind_machine(m);
+  core::show_start_screen();
+}
 
 struct Session {
   headless::HeadlessHost host;
@@ -24,12 +27,7 @@ inline std::unique_ptr<Session> start_session(const std::string& script) {
   auto s = std::make_unique<Session>();
   s->host.add_script(script);
   s->m = std::make_unique<machine::Machine>(s->host);
-  platform::bind_machine(*s->m);
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+  start_screen_on(*s->m);
   return s;
 }
 

@@ -5,25 +5,17 @@
 
 #include <string>
 
-#include "colour/palette.h"
+#include "bench_session.h"
 #include "core/main_loop.h"
-#include "core/panels.h"
 #include "core/program_state.h"
-#include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/firmware.h"
 
 namespace {
 
 void start_up_on(machine::Machine& m) {
   core::reset_program_state();
-  platform::bind_machine(m);
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+  bench::start_screen_on(m);
 }
 
 void run_passes(benchmark::State& state, const std::string& script) {

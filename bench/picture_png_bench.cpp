@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "host/picture_png/picture_png.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch_folder() {
-  std::string pattern = (fs::temp_directory_path() / "daubster-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
+// A scratch folder for the benchmark's files; without one there is nothing to measure.
+const fs::path& scratch_folder(const test_support::TempFolder& scratch) {
+  if (scratch.path().empty()) std::abort();
+  return scratch.path();
 }
 
 // Smooth gradients with a little grain, like a photo: neither trivially compressible nor
@@ -60,7 +61,8 @@ bool write_photo(const fs::path& path, png_uint_32 width, png_uint_32 height) {
 }
 
 void BM_ExportPicture(benchmark::State& state) {
-  const fs::path folder = scratch_folder();
+  const test_support::TempFolder scratch("daubster-bench");
+  const fs::path& folder = scratch_folder(scratch);
   picture_png::CanvasPixels pixels(static_cast<std::size_t>(picture_png::CANVAS_WIDTH) *
                                    picture_png::CANVAS_HEIGHT);
   for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -75,12 +77,12 @@ void BM_ExportPicture(benchmark::State& state) {
     fs::remove(folder / "out.png");
     state.ResumeTiming();
   }
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ExportPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportPhoto4000x3000(benchmark::State& state) {
-  const fs::path folder = scratch_folder();
+  const test_support::TempFolder scratch("daubster-bench");
+  const fs::path& folder = scratch_folder(scratch);
   if (!write_photo(folder / "photo.png", 4000, 3000)) std::abort();
   for (auto _ : state) {
     if (picture_png::import_picture(folder / "photo.png", folder / "`PHOTO")) std::abort();
@@ -89,7 +91,6 @@ void BM_ImportPhoto4000x3000(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["png_bytes"] = static_cast<double>(fs::file_size(folder / "photo.png"));
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ImportPhoto4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,11 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
-#include "core/panels.h"
+#include "bench_session.h"
 #include "core/program_state.h"
-#include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "host/printer/page.h"
 #include "host/printer/printer.h"
@@ -36,12 +33,7 @@ void paint_stripes() {
 
 void start_up_on(machine::Machine& m) {
   core::reset_program_state();
-  platform::bind_machine(m);
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+  bench::start_screen_on(m);
   paint_stripes();
 }
 

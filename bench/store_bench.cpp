@@ -16,23 +16,11 @@
 #include "platform/firmware.h"
 #include "platform/pens.h"
 #include "store/store.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class StoreFolder {
- public:
-  StoreFolder() {
-    std::string pattern = (fs::temp_directory_path() / "daubster-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~StoreFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
 
 struct Bench {
   explicit Bench(const fs::path& store) : m(host) {
@@ -48,18 +36,18 @@ struct Bench {
 };
 
 void BM_KeepPicture(benchmark::State& state) {
-  StoreFolder folder;
-  Bench bench(folder.path);
+  const test_support::TempFolder folder("daubster-bench");
+  Bench bench(folder.path());
   store::build_picture_file_name();
   for (auto _ : state) store::write_picture_file();
-  if (fs::file_size(folder.path / "`DOODLES") != store::PICTURE_BYTES)
+  if (fs::file_size(folder.path() / "`DOODLES") != store::PICTURE_BYTES)
     state.SkipWithError("the picture was not kept");
 }
 BENCHMARK(BM_KeepPicture)->Unit(benchmark::kMillisecond);
 
 void BM_FetchPicture(benchmark::State& state) {
-  StoreFolder folder;
-  Bench bench(folder.path);
+  const test_support::TempFolder folder("daubster-bench");
+  Bench bench(folder.path());
   store::build_picture_file_name();
   store::write_picture_file();
   for (auto _ : state) store::fetch_picture();
@@ -69,13 +57,13 @@ BENCHMARK(BM_FetchPicture)->Unit(benchmark::kMillisecond);
 
 // Every page of the listing, as Catalogue shows them when the child presses through.
 void BM_ListCatalogueOf1000(benchmark::State& state) {
-  StoreFolder folder;
+  const test_support::TempFolder folder("daubster-bench");
   for (int n = 0; n < 1000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "`PIC%04d", n);
-    std::ofstream(folder.path / name) << "x";
+    std::ofstream(folder.path() / name) << "x";
   }
-  Bench bench(folder.path);
+  Bench bench(folder.path());
   const machine::FarAddress area =
       platform::far_address(std::span<std::byte>(store::store_state.listing_find_data));
   static constexpr char PATTERN[] = "`*.*";

@@ -7,6 +7,9 @@ namespace core {
 [[noreturn]] void run_program();
 void start_up();
 void start_pointer();
+// Start-up's screen in its order: start_up, start_pointer, the main panel and the palette bar;
+// what run_program shows before its main loop.
+void show_start_screen();
 void main_loop_pass();  // one pass: pointer, poll, erase, locate, dispatch
 
 void open_display();

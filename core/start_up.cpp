@@ -65,12 +65,16 @@ void start_pointer() {
   fetch_key_state_table();
 }
 
-void run_program() {
+void show_start_screen() {
   start_up();
   start_pointer();
   clear_panel_area();
   show_main_panel();
   colour::draw_palette_bar();
+}
+
+void run_program() {
+  show_start_screen();
   // The machine ends the run from inside a service; nothing here returns.
   for (;;) main_loop_pass();
 }

@@ -17,6 +17,7 @@
 #include "fake_host.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -24,26 +25,7 @@ namespace fs = std::filesystem;
 using machine::DosRegisters;
 using namespace machine::dos_functions;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "daubster-disk-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) {
-      // Read-only folders a test left behind must not stop the clean-up.
-      for (auto& e : fs::recursive_directory_iterator(path_, ignored))
-        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-      fs::remove_all(path_, ignored);
-    }
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 void write_host_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

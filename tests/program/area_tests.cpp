@@ -143,12 +143,8 @@ class AreaTest : public ProgramTest {
   // Runs the main loop on the steps until they are over; the pointer is then taken off the
   // screen unless the test looks at it.
   void steps(const std::string& text, bool keep_pointer = false) {
-    script(text + "wait 100\n");
-    const auto halt = run([] {
-      for (;;) core::main_loop_pass();
-    });
+    const auto halt = continue_with(text + "wait 100\n", keep_pointer);
     ASSERT_TRUE(halt.has_value());
-    if (!keep_pointer) erase_pointer();
   }
   Picture on_screen() const {
     Picture p;

@@ -30,13 +30,6 @@ class CanvasTest : public ProgramTest {
     SetUp();
   }
 
-  std::vector<uint8_t> canvas_pixels() const {
-    std::vector<uint8_t> pixels;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) pixels.push_back(pixel(x, y));
-    return pixels;
-  }
-
   // The canvas after a whole run of the program on the script.
   std::vector<uint8_t> canvas_after(std::string_view text) {
     fresh();

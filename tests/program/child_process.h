@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "temp_folder.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -28,26 +30,6 @@ inline std::string read_whole_file(const std::filesystem::path& path) {
   text << file.rdbuf();
   return text.str();
 }
-
-// A fresh folder under the system temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "daubster-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ExitStatus {
   bool exited = false;  // ended by itself; otherwise killed by signal

@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "child_process.h"
+#include "host/png_files.h"
 
 namespace {
 
@@ -325,21 +326,10 @@ struct IndexedImage {
 };
 
 std::optional<IndexedImage> read_indexed_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  if ((image.format & PNG_FORMAT_FLAG_COLORMAP) == 0) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  IndexedImage result;
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  result.indices.resize(PNG_IMAGE_SIZE(image));
-  std::vector<uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, result.indices.data(), 0, colormap.data()))
-    return std::nullopt;
-  return result;
+  test_png::Indexed png = test_png::read_indexed(path);
+  if (!png.ok) return std::nullopt;
+  return IndexedImage{static_cast<int>(png.width), static_cast<int>(png.height),
+                      std::move(png.pixels)};
 }
 
 // Pixels of one palette index in a text cell (column, row from the bottom).

@@ -19,6 +19,7 @@
 
 #include "child_process.h"
 #include "core/panels.h"
+#include "host/png_files.h"
 #include "x_display.h"
 #include "x_window_tools.h"
 
@@ -154,6 +155,20 @@ class DesktopWindow : public ::testing::Test {
     ASSERT_TRUE(status.has_value()) << "the run did not end through Quit and Exit";
     EXPECT_EQ(status->code, 0) << test_support::read_whole_file(folder_.path() / "daubster.err");
   }
+  // Asks the window to close as a window manager would, and waits for the question's own
+  // window; *box is that window.
+  void ask_to_close(unsigned long main_window, unsigned long* box) {
+    ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
+    std::optional<unsigned long> found;
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!found && std::chrono::steady_clock::now() < end) {
+      found = test_support::find_other_window(display_->name(), "Daubster", main_window);
+      if (!found) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(found.has_value()) << "closing the window asked nothing";
+    *box = *found;
+  }
+
   std::vector<std::string> stored() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(store_))
@@ -318,15 +333,9 @@ TEST_F(DesktopWindow, ClosingTheWindowAsksFirstAndOnlyYesEndsTheRun) {
 
   // The question comes up in a window of its own; Escape answers No, Return Yes.
   auto answer = [&](const char* key) {
-    ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
-    std::optional<unsigned long> box;
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (!box && std::chrono::steady_clock::now() < end) {
-      box = test_support::find_other_window(display_->name(), "Daubster", main_window);
-      if (!box) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(box.has_value()) << "closing the window asked nothing";
-    tool_output({"xdotool", "windowfocus", std::to_string(*box)});
+    unsigned long box = 0;
+    ASSERT_NO_FATAL_FAILURE(ask_to_close(main_window, &box));
+    tool_output({"xdotool", "windowfocus", std::to_string(box)});
     tool_output({"xdotool", "key", key});
   };
 
@@ -446,16 +455,10 @@ TEST_F(DesktopWindow, ACapturedMouseIsLetGoWheneverThePersonMightWantItBack) {
   ASSERT_TRUE(grabbed_is(true));
 
   // Closing asks first, with the mouse free; after No it stays free until a click.
-  ASSERT_TRUE(test_support::request_window_close(display_->name(), main_window));
-  std::optional<unsigned long> box;
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (!box && std::chrono::steady_clock::now() < end) {
-    box = test_support::find_other_window(display_->name(), "Daubster", main_window);
-    if (!box) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(box.has_value()) << "closing the window asked nothing";
+  unsigned long box = 0;
+  ASSERT_NO_FATAL_FAILURE(ask_to_close(main_window, &box));
   EXPECT_TRUE(grabbed_is(false)) << "the question must be reachable";
-  tool_output({"xdotool", "windowfocus", std::to_string(*box)});
+  tool_output({"xdotool", "windowfocus", std::to_string(box)});
   tool_output({"xdotool", "key", "Escape"});
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(grabbed_is(false)) << "after No the mouse stays free";
@@ -642,20 +645,15 @@ struct PngCopy {
   uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(249 - y) * 288 + x]; }
 };
 std::optional<PngCopy> read_png_copy(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
+  const test_png::Indexed png = test_png::read_indexed(path);
+  if (!png.ok || png.width != 288 || png.height != 208) return {};
   PngCopy copy;
-  copy.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries == 16;
-  if (image.width != 288 || image.height != 208) {
-    png_image_free(&image);
-    return {};
+  copy.indexed = png.palette.size() == 16;
+  for (const uint8_t index : png.pixels) {
+    if (index >= png.palette.size()) return {};
+    const png_color& c = png.palette[index];
+    copy.rgb.push_back(uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue);
   }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return {};
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-    copy.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
   return copy;
 }
 

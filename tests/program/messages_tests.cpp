@@ -34,20 +34,6 @@ constexpr int PAGE_PROBE_Y = 44;
 
 class MessagesTest : public ProgramTest {
  protected:
-  // Starts the program as the executable does, lets setup draw on the first screen, then runs
-  // the main loop on the script.
-  std::optional<machine::MachineHalt> run_from_start(const std::string& steps,
-                                                     const std::function<void()>& setup) {
-    script(steps);
-    const auto halt = run([&] {
-      show_start_screen();
-      setup();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-    return halt;
-  }
-
   // Starts the screen without the main loop, then runs fn on the script.
   std::optional<machine::MachineHalt> run_service(const std::string& steps,
                                                   const std::function<void()>& fn) {

@@ -61,15 +61,6 @@ Pattern with_pixel(Pattern p, int i, int j, uint8_t c) {
 
 class PatternEditorTest : public ProgramTest {
  protected:
-  // More steps for the main loop, on the screen and state the last run left.
-  void continue_with(const std::string& steps) {
-    script(steps);
-    run([] {
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-
   // Every pixel of the rectangle shows the pattern as the screen's fill lays it: row
   // (249 - y) mod 4, column x mod 4.
   ::testing::AssertionResult filled_with(const Pattern& p, int x0, int y0, int x1, int y1) const {

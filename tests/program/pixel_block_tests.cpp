@@ -53,19 +53,12 @@ class PixelBlockTest : public ProgramTest {
       paint::save_canvas();
     });
   }
-
-  std::vector<uint8_t> screen_canvas() const {
-    std::vector<uint8_t> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
-    return out;
-  }
 };
 
 TEST_F(PixelBlockTest, GetReadsEveryPixelOfTheSnapshotAsThePictureFileHoldsIt) {
   keep_striped_picture();
   const std::vector<uint8_t> file = decode_file(paint::canvas.snapshot);
-  ASSERT_EQ(file, screen_canvas()) << "the test's own decoding disagrees with the screen";
+  ASSERT_EQ(file, canvas_pixels()) << "the test's own decoding disagrees with the screen";
   for (int y = 42; y <= 249; ++y)
     for (int x = 0; x <= 287; ++x)
       ASSERT_EQ(colour::get_block_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y - 42),
@@ -99,7 +92,7 @@ TEST_F(PixelBlockTest, SetChangesOnePixelOfTheFileAndTheRestoredCanvasShowsIt) {
   EXPECT_EQ(decode_file(paint::canvas.snapshot), want);
 
   call([] { paint::restore_canvas(); });
-  EXPECT_EQ(screen_canvas(), want);
+  EXPECT_EQ(canvas_pixels(), want);
 }
 
 TEST(PixelBlock, APatternHeldAsWordsFollowsTheSameRule) {

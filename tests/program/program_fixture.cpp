@@ -1,9 +1,7 @@
 #include "program_fixture.h"
 
-#include "colour/palette.h"
 #include "core/main_loop.h"
 #include "core/panels.h"
-#include "core/services.h"
 #include "paint/pointer.h"
 #include "platform/pens.h"
 
@@ -14,12 +12,30 @@ machine::MachineHalt ProgramTest::run_program(std::string_view text) {
   return halt.value_or(machine::MachineHalt{});
 }
 
+std::optional<machine::MachineHalt> ProgramTest::run_from_start(
+    std::string_view steps, const std::function<void()>& before) {
+  host_.add_script(steps);
+  auto halt = run([&] {
+    show_start_screen();
+    if (before) before();
+    for (;;) core::main_loop_pass();
+  });
+  erase_pointer();
+  return halt;
+}
+
+std::optional<machine::MachineHalt> ProgramTest::continue_with(std::string_view steps,
+                                                               bool keep_pointer) {
+  host_.add_script(steps);
+  auto halt = run([] {
+    for (;;) core::main_loop_pass();
+  });
+  if (!keep_pointer) erase_pointer();
+  return halt;
+}
+
 void ProgramTest::show_start_screen() {
-  core::start_up();
-  core::start_pointer();
-  core::clear_panel_area();
-  core::show_main_panel();
-  colour::draw_palette_bar();
+  core::show_start_screen();
 }
 
 void ProgramTest::erase_pointer() {
@@ -70,6 +86,13 @@ std::vector<uint8_t> ProgramTest::panel_pixels() const {
   std::vector<uint8_t> out;
   for (int y = 0; y < 42; ++y)
     for (int x = 0; x < 320; ++x) out.push_back(pixel(x, y));
+  return out;
+}
+
+std::vector<uint8_t> ProgramTest::canvas_pixels() const {
+  std::vector<uint8_t> out;
+  for (int y = 42; y <= 249; ++y)
+    for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
   return out;
 }
 

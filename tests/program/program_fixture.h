@@ -60,6 +60,16 @@ class ProgramTest : public ::testing::Test {
   // Queues the script and runs the whole program (start-up, main loop) until it ends.
   machine::MachineHalt run_program(std::string_view script);
 
+  // Starts the program, lets `before` act on the start-up screen (a picture, a setting), then
+  // runs the main loop on the steps until the machine halts it; the pointer is then taken off.
+  // Returns the halt, or nullopt as run() does.
+  std::optional<machine::MachineHalt> run_from_start(std::string_view steps,
+                                                     const std::function<void()>& before = {});
+  // Goes on with the main loop on more steps, from the screen and state the last run left;
+  // the pointer is then taken off the screen unless the test looks at it.
+  std::optional<machine::MachineHalt> continue_with(std::string_view steps,
+                                                    bool keep_pointer = false);
+
   // What start-up puts on the screen (pointer, main panel, palette bar), with no main loop;
   // call inside run() or call().
   static void show_start_screen();
@@ -95,6 +105,8 @@ class ProgramTest : public ::testing::Test {
 
   // The panel area's pixels (y 0..41, every x), bottom row first.
   std::vector<uint8_t> panel_pixels() const;
+  // The canvas's pixels (y 42..249, x 0..287), bottom row first.
+  std::vector<uint8_t> canvas_pixels() const;
   // Whether the cells from (column, row) show exactly the text in the colour: the text drawn
   // alone on a scratch copy of those cells gives the same pixels of that colour.
   bool shows_text(int column, int row, const std::string& text, uint8_t colour);

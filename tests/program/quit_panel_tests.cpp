@@ -38,14 +38,7 @@ class QuitPanelTest : public ProgramTest {
  protected:
   // Starts the program as the executable does, paints the picture, then runs the main loop.
   machine::MachineHalt run_with_picture(const std::string& steps) {
-    script(steps);
-    const auto halt = run([] {
-      show_start_screen();
-      paint_picture();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-    return halt.value_or(machine::MachineHalt{});
+    return run_from_start(steps, paint_picture).value_or(machine::MachineHalt{});
   }
 
   int picture_left() const { return count_pixels(40, 60, 99, 119, 4); }

@@ -8,30 +8,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "child_process.h"
+#include "keep_kill_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::Child;
-using test_support::TempFolder;
-
-constexpr std::size_t PICTURE_BYTES = 29968;
+using keep_kill::old_picture;
+using keep_kill::PICTURE_BYTES;
 
 // Store on the main panel, Keep, the name, Yes to replace, then time to finish.
 constexpr const char* KEEP_SCRIPT =
     "click 148 15\nclick 28 35\ntype PIC\\r\nclick 140 5\nwait 500\n";
-
-std::string old_picture() {
-  std::string bytes(PICTURE_BYTES, '\0');
-  for (std::size_t i = 16; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0x12 + i % 200);
-  return bytes;
-}
 
 // The process state letter from /proc (T once it has stopped itself), or 0 once it is gone.
 char process_state(pid_t pid) {
@@ -41,31 +31,19 @@ char process_state(pid_t pid) {
   return paren == std::string::npos || paren + 2 >= text.size() ? 0 : text[paren + 2];
 }
 
-class KeepKilled : public ::testing::Test {
+class KeepKilled : public keep_kill::KeepKillTest {
  protected:
+  KeepKilled() : KeepKillTest(KEEP_SCRIPT) {}
   void SetUp() override {
-    if (test_support::daubster_bin().empty()) GTEST_FAIL() << "no daubster executable";
-    store_ = folder_.path() / "store";
-    fs::create_directory(store_);
-    std::ofstream(store_ / "`PIC", std::ios::binary) << old_picture();
-    std::ofstream(folder_.path() / "keep.txt") << KEEP_SCRIPT;
-  }
-
-  std::unique_ptr<Child> start(const std::string& test_disk) {
-    Child::Setup setup;
-    setup.argv = {test_support::daubster_bin(),           "--headless", "--script",
-                  (folder_.path() / "keep.txt").string(), "--store",    store_.string()};
-    setup.env = {{"DISPLAY", ""}, {"HOME", folder_.path().string()}};
-    if (!test_disk.empty()) setup.env.push_back({"DAUBSTER_TEST_DISK", test_disk});
-    setup.cwd = folder_.path();
-    return std::make_unique<Child>(setup);
+    KeepKillTest::SetUp();
+    if (HasFatalFailure()) return;
+    put_old_picture();
   }
 
   // The picture is the old one or the new one (an empty canvas), whole; any other file is
   // not a picture.
   void expect_old_or_new(bool must_be_old) {
-    std::ifstream file(store_ / "`PIC", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::string bytes = kept_picture();
     ASSERT_EQ(bytes.size(), PICTURE_BYTES);
     const bool is_old = bytes == old_picture();
     const bool is_new = std::all_of(bytes.begin() + 16, bytes.end(), [](char c) { return c == 0; });
@@ -73,16 +51,8 @@ class KeepKilled : public ::testing::Test {
     if (must_be_old) {
       EXPECT_TRUE(is_old);
     }
-    for (const auto& e : fs::directory_iterator(store_)) {
-      const std::string name = e.path().filename().string();
-      if (name != "`PIC") {
-        EXPECT_NE(name[0], '`') << name << " would be listed as a picture";
-      }
-    }
+    expect_nothing_else_listed();
   }
-
-  TempFolder folder_;
-  fs::path store_;
 };
 
 // Stopped at a known byte of the write (the first, the middle, the last before the file is
@@ -107,21 +77,19 @@ TEST_F(KeepKilled, MidWriteLeavesTheOldPicture) {
 TEST_F(KeepKilled, AtAnyMomentTheOldOrTheNewPicture) {
   for (const int ms : {0, 2, 5, 10, 20, 40, 80}) {
     SCOPED_TRACE(ms);
-    std::ofstream(store_ / "`PIC", std::ios::binary) << old_picture();
-    auto child = start("");
+    put_old_picture();
+    auto child = start();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     child->signal(SIGKILL);
     child->wait_for_exit(std::chrono::seconds(10));
     expect_old_or_new(false);
   }
   // Left alone, it keeps the new picture.
-  auto child = start("");
+  auto child = start();
   const auto status = child->wait_for_exit(std::chrono::seconds(20));
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
-  std::ifstream file(store_ / "`PIC", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  EXPECT_FALSE(bytes == old_picture());
+  EXPECT_FALSE(kept_picture() == old_picture());
   expect_old_or_new(false);
   EXPECT_FALSE(fs::exists(store_ / "KEEPING.$$$"));
 }

@@ -14,9 +14,8 @@
 #include "core/panels.h"
 #include "paint/canvas.h"
 #include "platform/pens.h"
-#include "program_fixture.h"
-#include "script_steps.h"
 #include "store/store.h"
+#include "store_fixture.h"
 
 namespace {
 
@@ -25,21 +24,13 @@ using core::PANEL_MAIN;
 using core::PANEL_QUIT;
 using core::PANEL_STORE;
 
-constexpr std::size_t PICTURE_BYTES = 29968;
+using namespace store_test;
 
-const std::string STORE = press(PANEL_MAIN, 13);
 const std::string UNDO = press(PANEL_MAIN, 3);
-const std::string KEEP = press(PANEL_STORE, 1);
-const std::string CATALOGUE = press(PANEL_STORE, 2);
-const std::string FETCH = press(PANEL_STORE, 3);
-const std::string NEW_CATALOGUE = press(PANEL_STORE, 4);
 const std::string STORE_QUIT = press(PANEL_STORE, 5);
 const std::string REVERT = press(PANEL_STORE, 6);
-const std::string OVERLAY = press(PANEL_STORE, 7);
 const std::string WIPE = press(PANEL_MAIN, 14) + press(PANEL_QUIT, 1);
-const std::string YES = press(core::PANEL_YES_NO, 1);
 const std::string NO = press(core::PANEL_YES_NO, 2);
-const std::string ANY_KEY = "type x\n";
 
 std::string typed(const std::string& text) {
   return "type " + text + "\\r\n";
@@ -51,21 +42,6 @@ std::string fetch(const std::string& name) {
   return STORE + FETCH + typed(name);
 }
 
-std::string read_bytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A picture file's pixels decoded by the format alone: 16 header bytes, then 208 rows of 72
-// little-endian words, top row first, pixel 4k in the word's top nibble.
-uint8_t file_pixel(const std::string& bytes, int x, int y) {
-  const std::size_t row = static_cast<std::size_t>(249 - y);
-  const std::size_t at = 16 + row * 144 + static_cast<std::size_t>(x / 4) * 2;
-  const auto word = static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                          (static_cast<uint8_t>(bytes[at + 1]) << 8));
-  return static_cast<uint8_t>((word >> (12 - 4 * (x % 4))) & 0xF);
-}
-
 // The two pictures the tests keep: a block of colour 4, and a cross of colour 2 on colour 0.
 void paint_block() {
   platform::fill_box(40, 60, 99, 119, 4);
@@ -75,43 +51,18 @@ void paint_cross() {
   platform::fill_box(195, 60, 205, 200, 2);
 }
 
-class StoreTest : public ProgramTest {
+class StoreTest : public StoreFixture {
  protected:
-  // Starts the program, lets `before` paint, then runs the main loop on the steps.
-  void run_steps(const std::string& steps, const std::function<void()>& before = {}) {
-    script(steps);
-    run([&] {
-      show_start_screen();
-      if (before) before();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-  // Goes on from where the last run stopped, with the screen as it left it.
-  void more_steps(const std::string& steps) {
-    script(steps);
-    run([] {
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-
   // Starts the program afresh (the folders stay) and runs the steps.
   void fresh(const std::string& steps, const std::function<void()>& before = {}) {
     restart();
-    run_steps(steps, before);
+    run_from_start(steps, before);
   }
   void SetUp() override {
-    ProgramTest::SetUp();
+    StoreFixture::SetUp();
     ASSERT_TRUE(machine().disk().mount('B', drive_b_.path()));
   }
 
-  std::vector<uint8_t> canvas_pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
-    return out;
-  }
   int block_pixels() const { return count_pixels(40, 60, 99, 119, 4); }
   int cross_pixels() const { return count_pixels(150, 60, 250, 200, 2); }
 
@@ -125,7 +76,6 @@ class StoreTest : public ProgramTest {
     return true;
   }
   bool store_panel_shown() { return shows_text(2, 3, "Keep", core::LABEL_COLOUR); }
-  bool main_panel_shown() { return shows_text(1, 3, "Draw", core::LABEL_COLOUR); }
   bool asking_name() { return shows_text(0, 3, "Type in the name of your picture,", 12); }
 
   std::vector<std::string> store_files() const {
@@ -179,7 +129,7 @@ TEST_F(StoreTest, TypedNamesBecomeFileNamesAndComeBackThroughFetch) {
     SCOPED_TRACE(c.name);
     restart();
     for (const auto& e : fs::directory_iterator(store_folder())) fs::remove(e.path());
-    run_steps(keep_as(c.typed) + WIPE + fetch(c.typed), paint_block);
+    run_from_start(keep_as(c.typed) + WIPE + fetch(c.typed), paint_block);
     EXPECT_EQ(store_files(), std::vector<std::string>{c.file});
     EXPECT_EQ(fs::file_size(store_folder() / c.file), PICTURE_BYTES);
     EXPECT_EQ(block_pixels(), 60 * 60) << "fetched back after the wipe";
@@ -191,7 +141,7 @@ TEST_F(StoreTest, TypedNamesBecomeFileNamesAndComeBackThroughFetch) {
 // file and nothing is written anywhere, in the store or beside it.
 TEST_F(StoreTest, ANameWithASlashCreatesNothing) {
   fs::create_directory(store_folder() / "A");
-  run_steps(keep_as("A/../../X"), paint_block);
+  run_from_start(keep_as("A/../../X"), paint_block);
   EXPECT_TRUE(message_shown({"Could not create"}));
   EXPECT_EQ(store_files(), std::vector<std::string>{"A"});
   EXPECT_TRUE(fs::is_empty(store_folder() / "A"));
@@ -200,13 +150,13 @@ TEST_F(StoreTest, ANameWithASlashCreatesNothing) {
 }
 
 TEST_F(StoreTest, EscapeAbandonsTheNameLine) {
-  run_steps(STORE + KEEP + "type AB\\e\n", paint_block);
+  run_from_start(STORE + KEEP + "type AB\\e\n", paint_block);
   EXPECT_TRUE(store_files().empty());
   EXPECT_TRUE(main_panel_shown()) << "Keep closes the panel whatever happened";
 
   // On Fetch and Overlay the panel stays up and nothing is fetched.
   put_file("`AB", hand_built_picture());
-  more_steps(STORE + FETCH + "type AB\\e\n" + OVERLAY + "type \\e\n");
+  continue_with(STORE + FETCH + "type AB\\e\n" + OVERLAY + "type \\e\n");
   EXPECT_TRUE(store_panel_shown());
   EXPECT_EQ(block_pixels(), 60 * 60);
   EXPECT_EQ(std::string(store::store_state.picture_name.data()), "Doodles");
@@ -215,9 +165,9 @@ TEST_F(StoreTest, EscapeAbandonsTheNameLine) {
 TEST_F(StoreTest, NamesDifferingInCaseAreOnePicture) {
   // A file copied in with a lower-case name is found, listed and replaced in place.
   put_file("`mixed", hand_built_picture());
-  run_steps(fetch("MIXED"), paint_block);
+  run_from_start(fetch("MIXED"), paint_block);
   EXPECT_EQ(pixel(5, 45), (5 + 45) % 16);
-  more_steps(keep_as("mixed") + YES);
+  continue_with(keep_as("mixed") + YES);
   EXPECT_EQ(store_files(), std::vector<std::string>{"`mixed"});
   EXPECT_FALSE(read_bytes(store_folder() / "`mixed") == hand_built_picture());
 }
@@ -225,7 +175,7 @@ TEST_F(StoreTest, NamesDifferingInCaseAreOnePicture) {
 // --- Keep ------------------------------------------------------------------------------------
 
 TEST_F(StoreTest, ReplaceExistingCopyYesOverwritesNoKeeps) {
-  run_steps(keep_as("PIC") + WIPE + keep_as("PIC"), paint_block);
+  run_from_start(keep_as("PIC") + WIPE + keep_as("PIC"), paint_block);
   const std::string first = read_bytes(store_folder() / "`PIC");
   EXPECT_TRUE(shows_text(9, 2, "Replace existing copy?", 10));
   fresh(keep_as("PIC") + NO);
@@ -239,7 +189,7 @@ TEST_F(StoreTest, ReplaceExistingCopyYesOverwritesNoKeeps) {
 TEST_F(StoreTest, AReadOnlyPictureIsInUse) {
   put_file("`LOCKED", hand_built_picture());
   fs::permissions(store_folder() / "`LOCKED", fs::perms::owner_read);
-  run_steps(keep_as("LOCKED"), paint_block);
+  run_from_start(keep_as("LOCKED"), paint_block);
   EXPECT_TRUE(message_shown({"Sorry, that name is in use,", "please try another."}));
   EXPECT_TRUE(read_bytes(store_folder() / "`LOCKED") == hand_built_picture());
   // It may still be fetched.
@@ -250,10 +200,10 @@ TEST_F(StoreTest, AReadOnlyPictureIsInUse) {
 
 TEST_F(StoreTest, FreeSpaceIsCheckedBeforeTheNameIsAsked) {
   machine().disk().set_size_limit('C', PICTURE_BYTES - 1);
-  run_steps(STORE + KEEP, paint_block);
+  run_from_start(STORE + KEEP, paint_block);
   EXPECT_TRUE(message_shown({"The picture store disk is full.", "", "Use a new disk, or change the",
                              "picture store drive."}));
-  more_steps(ANY_KEY + "type NAME\\r\n");
+  continue_with(ANY_KEY + "type NAME\\r\n");
   EXPECT_FALSE(asking_name());
   EXPECT_TRUE(store_files().empty());
   EXPECT_EQ(store::store_state.picture_kept, 0);
@@ -270,7 +220,7 @@ TEST_F(StoreTest, AShortWriteLeavesTheOldPictureWhole) {
       restart();
       put_file("`OLD", hand_built_picture());
       machine().disk().set_write_budget(budget);
-      run_steps(keep_as("OLD") + YES + (dismissed ? ANY_KEY : ""), paint_block);
+      run_from_start(keep_as("OLD") + YES + (dismissed ? ANY_KEY : ""), paint_block);
       EXPECT_TRUE(read_bytes(store_folder() / "`OLD") == hand_built_picture());
       EXPECT_EQ(store_files(), std::vector<std::string>{"`OLD"});
       if (!dismissed) {
@@ -286,7 +236,7 @@ TEST_F(StoreTest, AShortWriteLeavesTheOldPictureWhole) {
   restart();
   put_file("`OLD", hand_built_picture());
   machine().disk().set_size_limit('C', 2 * PICTURE_BYTES - 1);
-  run_steps(STORE + KEEP, paint_block);
+  run_from_start(STORE + KEEP, paint_block);
   EXPECT_TRUE(message_shown({"The picture store disk is full.", "", "Use a new disk, or change the",
                              "picture store drive."}));
   EXPECT_TRUE(read_bytes(store_folder() / "`OLD") == hand_built_picture());
@@ -294,7 +244,7 @@ TEST_F(StoreTest, AShortWriteLeavesTheOldPictureWhole) {
 }
 
 TEST_F(StoreTest, AKeptFileHoldsTheCanvasInTheNibbleLayout) {
-  run_steps(keep_as("LAYOUT"), [] {
+  run_from_start(keep_as("LAYOUT"), [] {
     for (int x = 0; x < 288; ++x)
       platform::fill_box(static_cast<int16_t>(x), 42, static_cast<int16_t>(x), 249,
                          static_cast<uint16_t>(x % 16));
@@ -313,32 +263,32 @@ TEST_F(StoreTest, AKeptFileHoldsTheCanvasInTheNibbleLayout) {
 
 TEST_F(StoreTest, AHandBuiltFileIsFetchedPixelForPixel) {
   put_file("`HAND", hand_built_picture());
-  run_steps(fetch("HAND"), paint_block);
+  run_from_start(fetch("HAND"), paint_block);
   int wrong = 0;
   for (int y = 42; y <= 249; ++y)
     for (int x = 0; x <= 287; ++x) wrong += pixel(x, y) != (x + y) % 16;
   EXPECT_EQ(wrong, 0);
   // Undo brings back the canvas from before the Fetch.
-  more_steps(UNDO);
+  continue_with(UNDO);
   EXPECT_EQ(block_pixels(), 60 * 60);
 }
 
 TEST_F(StoreTest, AShortFileChangesNothingNotEvenUndo) {
   put_file("`SHORT", hand_built_picture().substr(0, PICTURE_BYTES - 1));
   put_file("`LONG", hand_built_picture() + "trailing bytes");
-  run_steps(press_at(20, 200) + release() + fetch("SHORT"), paint_block);  // a stroke to undo
+  run_from_start(press_at(20, 200) + release() + fetch("SHORT"), paint_block);  // a stroke to undo
   const std::vector<uint8_t> after_stroke = canvas_pixels();
   const auto snapshot = paint::canvas.snapshot;
   EXPECT_TRUE(main_panel_shown());
   EXPECT_EQ(canvas_pixels(), after_stroke);
   EXPECT_EQ(paint::canvas.snapshot, snapshot) << "the Undo picture is untouched";
   EXPECT_EQ(pixel(150, 75), 0) << "no message";
-  more_steps(fetch("LONG"));
+  continue_with(fetch("LONG"));
   EXPECT_EQ(pixel(100, 100), (100 + 100) % 16) << "a longer file is read to its 29,968th byte";
 }
 
 TEST_F(StoreTest, FetchFailures) {
-  run_steps(fetch("NOSUCH"), paint_block);
+  run_from_start(fetch("NOSUCH"), paint_block);
   EXPECT_TRUE(message_shown({"I cannot find that."}));
   fresh(fetch("NOSUCH") + ANY_KEY, paint_block);
   EXPECT_EQ(block_pixels(), 60 * 60);
@@ -346,33 +296,33 @@ TEST_F(StoreTest, FetchFailures) {
 }
 
 TEST_F(StoreTest, OverlayLaysColourZeroOpenAndRevertFollowsTheLastMode) {
-  run_steps(keep_as("CROSS") + WIPE, paint_cross);
-  more_steps(STORE + REVERT);  // after a Keep, Revert replaces (neither Fetch nor Overlay yet)
+  run_from_start(keep_as("CROSS") + WIPE, paint_cross);
+  continue_with(STORE + REVERT);  // after a Keep, Revert replaces (neither Fetch nor Overlay yet)
   EXPECT_EQ(cross_pixels(), 101 * 11 + 11 * 141 - 11 * 11);
 
-  more_steps(WIPE);
+  continue_with(WIPE);
   call(paint_block);
-  more_steps(STORE + OVERLAY + typed("CROSS"));
+  continue_with(STORE + OVERLAY + typed("CROSS"));
   EXPECT_EQ(block_pixels(), 60 * 60) << "colour 0 of the cross leaves the block showing";
   EXPECT_GT(cross_pixels(), 0);
 
-  more_steps(WIPE);
+  continue_with(WIPE);
   call(paint_block);
-  more_steps(STORE + REVERT);
+  continue_with(STORE + REVERT);
   EXPECT_EQ(block_pixels(), 60 * 60) << "Revert after an Overlay overlays";
   EXPECT_GT(cross_pixels(), 0);
 
-  more_steps(WIPE);
+  continue_with(WIPE);
   call(paint_block);
-  more_steps(fetch("CROSS") + WIPE);
+  continue_with(fetch("CROSS") + WIPE);
   call(paint_block);
-  more_steps(STORE + REVERT);
+  continue_with(STORE + REVERT);
   EXPECT_EQ(block_pixels(), 0) << "Revert after a Fetch replaces";
 }
 
 TEST_F(StoreTest, RevertBeforeAnyKeepDoesNothing) {
   put_file("`DOODLES", hand_built_picture());
-  run_steps(STORE + CATALOGUE + REVERT, paint_block);
+  run_from_start(STORE + CATALOGUE + REVERT, paint_block);
   EXPECT_TRUE(store_panel_shown());
   EXPECT_TRUE(shows_text(7, 20, "DOODLES", 14)) << "the listing stays";
   fresh(STORE + CATALOGUE + REVERT + STORE_QUIT, paint_block);
@@ -389,7 +339,7 @@ TEST_F(StoreTest, CataloguePagesHold24Names) {
   fs::create_directory(store_folder() / "`FOLDER");
   put_file("NOTAPIC", "x");
   // 26 entries: a page of 24, the prompt, then a page of 2.
-  run_steps(STORE + CATALOGUE, paint_block);
+  run_from_start(STORE + CATALOGUE, paint_block);
   EXPECT_TRUE(shows_text(5, 7, "(press anything to continue)", 12));
   EXPECT_TRUE(shows_text(7, 20, "FOLDER", 14));
   EXPECT_TRUE(shows_text(7, 19, "PICTURE00", 14));
@@ -418,7 +368,7 @@ TEST_F(StoreTest, AnEmptyCatalogueSaysSo) {
   // The desktop's PNG copies: one name DOS cannot see, one it can.
   put_file("SUNFLOWERS.png", "x");
   put_file("CAT.png", "x");
-  run_steps(STORE + CATALOGUE, paint_block);
+  run_from_start(STORE + CATALOGUE, paint_block);
   EXPECT_TRUE(message_shown({"There are no pictures here."}));
   EXPECT_EQ(store::store_state.listing_shown, 0);
 }
@@ -458,9 +408,9 @@ TEST_F(StoreTest, NewCatalogueTakesADriveAPathOrBoth) {
 
 TEST_F(StoreTest, ALongDirectoryShowsItsTail) {
   fs::create_directories(store_folder() / "ABCDEFGH" / "IJKLMNOP" / "QRSTUVWX" / "YZ");
-  run_steps(STORE + NEW_CATALOGUE + typed("ABCDEFGH\\\\IJKLMNOP") + NEW_CATALOGUE +
-                typed("QRSTUVWX\\\\YZ") + NEW_CATALOGUE,
-            paint_block);
+  run_from_start(STORE + NEW_CATALOGUE + typed("ABCDEFGH\\\\IJKLMNOP") + NEW_CATALOGUE +
+                     typed("QRSTUVWX\\\\YZ") + NEW_CATALOGUE,
+                 paint_block);
   // ABCDEFGH\IJKLMNOP\QRSTUVWX\YZ is 29 characters: the last 21 after the cut mark.
   EXPECT_EQ(std::string(store::store_state.catalogue_text.data()), "C:...\\IJKLMNOP\\QRSTUVWX\\YZ");
   EXPECT_TRUE(shows_text(14, 2, "C:...\\IJKLMNOP\\QRSTUVWX\\YZ", 13));
@@ -469,18 +419,18 @@ TEST_F(StoreTest, ALongDirectoryShowsItsTail) {
 // --- end to end --------------------------------------------------------------------------------
 
 TEST_F(StoreTest, PaintKeepWipeFetchOverlayAndList) {
-  run_steps(colour_4() + drag(60, 100, 200, 180) + keep_as("MINE") + WIPE);
+  run_from_start(colour_4() + drag(60, 100, 200, 180) + keep_as("MINE") + WIPE);
   EXPECT_TRUE(painted().empty());
-  more_steps(fetch("MINE"));
+  continue_with(fetch("MINE"));
   const std::set<Pixel> mine = painted();
   EXPECT_GT(mine.size(), 100u);
   put_file("`CROSS", read_bytes(store_folder() / "`MINE"));
-  more_steps(WIPE);
+  continue_with(WIPE);
   call(paint_cross);
-  more_steps(keep_as("CROSS") + YES + WIPE + fetch("MINE") + STORE + OVERLAY + typed("CROSS"));
+  continue_with(keep_as("CROSS") + YES + WIPE + fetch("MINE") + STORE + OVERLAY + typed("CROSS"));
   EXPECT_GT(cross_pixels(), 0);
   for (const Pixel& p : mine) ASSERT_NE(pixel(p.first, p.second), 0) << "the stroke shows";
-  more_steps(STORE + CATALOGUE);
+  continue_with(STORE + CATALOGUE);
   EXPECT_TRUE(shows_text(7, 20, "CROSS", 14));
   EXPECT_TRUE(shows_text(7, 19, "MINE", 14));
   EXPECT_EQ(store_files(), (std::vector<std::string>{"`CROSS", "`MINE"}));
@@ -492,7 +442,7 @@ TEST_F(StoreTest, PaintKeepWipeFetchOverlayAndList) {
 
 TEST_F(StoreTest, PrintOpensThePrintPanelWhoseQuitClosesTheStoreToo) {
   const std::string PRINT = press(PANEL_STORE, 8);
-  run_steps(STORE + PRINT + "wait 100\n", paint_block);
+  run_from_start(STORE + PRINT + "wait 100\n", paint_block);
   EXPECT_TRUE(shows_text(1, 2, "Negative", core::LABEL_COLOUR)) << "the print panel is up";
   EXPECT_FALSE(main_panel_shown());
 

@@ -71,12 +71,6 @@ class TypingToolTest : public ProgramTest {
   }
   std::size_t total_steps_ = 0;
 
-  std::vector<uint8_t> canvas_pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
-    return out;
-  }
   // The canvas pixels that differ from an earlier picture of it.
   std::set<Pixel> changed_since(const std::vector<uint8_t>& before) const {
     std::set<Pixel> out;

@@ -64,32 +64,6 @@ uint8_t& at(Picture& p, int x, int y) {
 
 class ZoomTest : public ProgramTest {
  protected:
-  // Starts the program, lets draw put a picture on the canvas, then runs the main loop on
-  // the steps.
-  void run_on_picture(const std::string& steps, const std::function<void()>& draw) {
-    script(steps);
-    run([&] {
-      show_start_screen();
-      draw();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-  // More steps for the main loop, on the screen and state the last run left.
-  void continue_with(const std::string& steps) {
-    script(steps);
-    run([] {
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-
-  Picture screen_picture() const {
-    Picture p;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) p.push_back(pixel(x, y));
-    return p;
-  }
   static Picture snapshot_picture() {
     Picture p;
     for (int y = 42; y <= 249; ++y)
@@ -116,7 +90,7 @@ class ZoomTest : public ProgramTest {
         for (int dx = 0; dx < f; ++dx)
           for (int dy = 0; dy < f; ++dy) at(want, f * i + dx, 42 + f * j + dy) = c;
       }
-    EXPECT_EQ(screen_picture(), want);
+    EXPECT_EQ(canvas_pixels(), want);
   }
 
   // The frame one pixel outside the area, drawn in exclusive-or 14 over the picture.
@@ -130,7 +104,7 @@ class ZoomTest : public ProgramTest {
                               ((y == y0 || y == y1) && x >= x0 && x <= x1);
         if (on_frame) at(want, x, y) ^= 14;
       }
-    EXPECT_EQ(screen_picture(), want);
+    EXPECT_EQ(canvas_pixels(), want);
   }
 };
 
@@ -157,9 +131,9 @@ class ZoomAreaChoice : public ZoomTest, public ::testing::WithParamInterface<Are
 
 TEST_P(ZoomAreaChoice, ExplodesTheAreaIntoFatPointsOfItsSize) {
   Picture picture;
-  run_on_picture(zoom_tool() + GetParam().steps + "wait 100\n", [&] {
+  run_from_start(zoom_tool() + GetParam().steps + "wait 100\n", [&] {
     draw_striped_picture();
-    picture = screen_picture();
+    picture = canvas_pixels();
   });
   const colour::ZoomArea& a = zoom.zoom_area;
   const colour::ZoomArea& w = GetParam().area;
@@ -236,7 +210,7 @@ class FlipTest : public ZoomTest {
       first = false;
     }
     steps += release();
-    run_on_picture(steps, [] { platform::fill_box(150, 42, 287, 249, 5); });
+    run_from_start(steps, [] { platform::fill_box(150, 42, 287, 249, 5); });
     ASSERT_EQ(zoom.fat_view_on, 1);
   }
   static Pixel fat_centre_at_fat_8(int x, int y) {
@@ -313,11 +287,11 @@ class ZoomViewsTest : public ZoomTest {
  protected:
   static constexpr int EDIT_X = 140, EDIT_Y = 150;
   void zoom_and_edit(const std::string& more = "") {
-    run_on_picture(
+    run_from_start(
         zoom_tool() + click(150, 150) + click(EDIT_X * 8 - 132 * 8 + 4, 42 + 13 * 8 + 4) + more,
         [&] {
           draw_striped_picture();
-          edited = screen_picture();
+          edited = canvas_pixels();
         });
     at(edited, EDIT_X, EDIT_Y) = 0;
     ASSERT_EQ(zoom.fat_view_on, 1);
@@ -337,7 +311,7 @@ class ViewSwitch : public ZoomViewsTest, public ::testing::WithParamInterface<Sw
 
 TEST_P(ViewSwitch, TwiceReturnsToTheSameFatPointViewWithItsEdits) {
   zoom_and_edit();
-  const Picture fat_view = screen_picture();
+  const Picture fat_view = canvas_pixels();
 
   continue_with(GetParam().steps);
   ASSERT_EQ(zoom.canvas_view_on, 1);
@@ -347,7 +321,7 @@ TEST_P(ViewSwitch, TwiceReturnsToTheSameFatPointViewWithItsEdits) {
 
   continue_with(GetParam().steps);
   ASSERT_EQ(zoom.fat_view_on, 1);
-  EXPECT_EQ(screen_picture(), fat_view);
+  EXPECT_EQ(canvas_pixels(), fat_view);
   EXPECT_EQ(snapshot_picture(), edited);
   EXPECT_TRUE(unmarked(core::PANEL_ZOOM, VIEW_CANVAS));
 }
@@ -396,16 +370,16 @@ TEST_F(ZoomViewsTest, APressOutsideTheFrameMarksANewArea) {
 
 TEST_F(ZoomViewsTest, HelpFromEitherViewComesBackToTheFatPointsWithTheEdits) {
   zoom_and_edit();
-  const Picture fat_view = screen_picture();
+  const Picture fat_view = canvas_pixels();
   continue_with(press(core::PANEL_ZOOM, HELP) + click(100, 100));
   ASSERT_EQ(zoom.fat_view_on, 1);
-  EXPECT_EQ(screen_picture(), fat_view);
+  EXPECT_EQ(canvas_pixels(), fat_view);
 
   continue_with(press(core::PANEL_ZOOM, VIEW_CANVAS) + press(core::PANEL_ZOOM, HELP) +
                 click(100, 100));
   ASSERT_EQ(zoom.fat_view_on, 1);
   EXPECT_EQ(zoom.canvas_view_on, 0);
-  EXPECT_EQ(screen_picture(), fat_view);
+  EXPECT_EQ(canvas_pixels(), fat_view);
   EXPECT_EQ(snapshot_picture(), edited);
   EXPECT_EQ(colour::palette.base_colours_only, 1);
 }
@@ -422,7 +396,7 @@ class ZoomQuit : public ZoomViewsTest, public ::testing::WithParamInterface<Quit
 TEST_P(ZoomQuit, LeavesTheEditedPictureAndUndoFindsNothing) {
   zoom_and_edit();
   continue_with(GetParam().before_quit + press(core::PANEL_ZOOM, QUIT));
-  EXPECT_EQ(screen_picture(), edited);
+  EXPECT_EQ(canvas_pixels(), edited);
   EXPECT_EQ(zoom.fat_view_on, 0);
   EXPECT_EQ(zoom.canvas_view_on, 0);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
@@ -430,7 +404,7 @@ TEST_P(ZoomQuit, LeavesTheEditedPictureAndUndoFindsNothing) {
   EXPECT_EQ(colour::palette.base_colours_only, 0);
 
   continue_with("type \\e\nwait 60\n");
-  EXPECT_EQ(screen_picture(), edited);
+  EXPECT_EQ(canvas_pixels(), edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomQuit,
@@ -469,7 +443,7 @@ TEST_F(ZoomTest, AWholeSessionLeavesThePixelsPaintedOnThePicture) {
   at(want, 110, 160) = 4;
   at(want, 140, 170) = 4;
   at(want, 145, 180) = 4;
-  EXPECT_EQ(screen_picture(), want);
+  EXPECT_EQ(canvas_pixels(), want);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
 }
 

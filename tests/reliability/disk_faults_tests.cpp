@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "machine/dos_disk.h"
-#include "store_fixture.h"
+#include "program/store_fixture.h"
 
 namespace reliability_test {
+
+using namespace store_test;
 namespace {
 
 constexpr uint8_t DOS_OPEN = 0x3D;
@@ -26,7 +28,7 @@ class DiskFaults : public StoreFixture {
   // The canvas as the PAINT stroke leaves it.
   std::vector<uint8_t> painted() {
     restart();
-    run_steps(PAINT + SETTLE);
+    run_from_start(PAINT + SETTLE);
     return canvas_pixels();
   }
 };
@@ -47,7 +49,7 @@ TEST_F(DiskFaults, KeepWithTheDiskFullAtEveryStepOfTheFile) {
       restart();
       write_bytes(store_folder() / "`PIC", old);
       machine().disk().set_write_budget(budget);
-      run_steps(keep + (answered ? ANY_KEY + SETTLE : ""));
+      run_from_start(keep + (answered ? ANY_KEY + SETTLE : ""));
       if (budget < PICTURE_BYTES) {
         EXPECT_EQ(read_bytes(store_folder() / "`PIC"), old);
         if (!answered) {
@@ -107,8 +109,8 @@ TEST_P(FetchRaced, TheProgramGoesOnAndTheCanvasIsWholeOrTheFile) {
         c.change(file);
       }
     });
-    run_steps(PAINT + STORE + FETCH + typed_line("PIC") + SETTLE +
-              (answered ? ANY_KEY + SETTLE : ""));
+    run_from_start(PAINT + STORE + FETCH + typed_line("PIC") + SETTLE +
+                   (answered ? ANY_KEY + SETTLE : ""));
     EXPECT_TRUE(changed);
     if (!answered && c.message != nullptr) {
       EXPECT_TRUE(message_shown(c.message));
@@ -170,8 +172,8 @@ TEST_F(DiskFaults, AReadOnlyStoreFolderKeepsNothingAndLosesNothing) {
     const bool kept_before = name == "OLD";
     restart();
     machine().disk().set_before_call(go_read_only);
-    run_steps(PAINT + STORE + KEEP + typed_line(name) + (kept_before && !mounted ? YES : "") +
-              SETTLE);
+    run_from_start(PAINT + STORE + KEEP + typed_line(name) + (kept_before && !mounted ? YES : "") +
+                   SETTLE);
     if (refused) GTEST_SKIP() << "this machine lets no folder be made read-only";
     if (kept_before && mounted) {
       EXPECT_TRUE(shows_text(4, 12, "Sorry, that name is in use,", 13) &&
@@ -182,8 +184,8 @@ TEST_F(DiskFaults, AReadOnlyStoreFolderKeepsNothingAndLosesNothing) {
   }
   restart();
   machine().disk().set_before_call(go_read_only);
-  run_steps(PAINT + STORE + KEEP + typed_line("NEW") + SETTLE + ANY_KEY + STORE + FETCH +
-            typed_line("OLD") + SETTLE);
+  run_from_start(PAINT + STORE + KEEP + typed_line("NEW") + SETTLE + ANY_KEY + STORE + FETCH +
+                 typed_line("OLD") + SETTLE);
   make_writable(store_folder());
   EXPECT_TRUE(canvas_shows(old));
   EXPECT_EQ(read_bytes(store_folder() / "`OLD"), old);
@@ -207,12 +209,7 @@ TEST_F(DiskFaults, ARemovedStoreFolderIsAnsweredByEveryButton) {
     if (!gone) fs::remove_all(store_folder());
     gone = true;
   });
-  script(removed + all);
-  const auto halt = run([] {
-    show_start_screen();
-    for (;;) core::main_loop_pass();
-  });
-  erase_pointer();
+  const auto halt = run_from_start(removed + all);
   EXPECT_TRUE(gone);
   ASSERT_TRUE(halt.has_value());
   EXPECT_EQ(halt->reason, machine::MachineHalt::Reason::HostStopped) << "the script ran to its end";

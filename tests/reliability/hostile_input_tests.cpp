@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "store_fixture.h"
+#include "program/store_fixture.h"
 
 namespace reliability_test {
+
+using namespace store_test;
 namespace {
 
 // Every name a child, or a sibling with a grudge, might type.
@@ -120,12 +122,7 @@ TEST_F(HostileNames, NoneReachesOutsideTheStoreAndNoneCrashes) {
   // message cannot send the next name's letters to the main panel.
   auto run_to_end = [&](const std::string& steps) {
     restart();
-    script(steps);
-    const auto halt = run([] {
-      show_start_screen();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
+    const auto halt = run_from_start(steps);
     return halt.has_value() && halt->reason == machine::MachineHalt::Reason::HostStopped;
   };
   for (const std::string& n : names) {
@@ -189,11 +186,11 @@ TEST_F(StoreFixture, RandomAndMutatedPictureFilesAreFetchedAndOverlaid) {
     restart();
     write_bytes(store_folder() / "`PIC", file);
     const bool overlay = below(2) == 1;
-    run_steps("drag 20 60 200 200\nwait 100\n");
+    run_from_start("drag 20 60 200 200\nwait 100\n");
     const std::vector<uint8_t> painted = canvas_pixels();
     restart();
-    run_steps("drag 20 60 200 200\nwait 100\n" + STORE + (overlay ? OVERLAY : FETCH) +
-              typed_line("PIC") + "wait 200\n");
+    run_from_start("drag 20 60 200 200\nwait 100\n" + STORE + (overlay ? OVERLAY : FETCH) +
+                   typed_line("PIC") + "wait 200\n");
     if (file.size() < PICTURE_BYTES) {
       EXPECT_EQ(canvas_pixels(), painted);
     } else if (!overlay) {

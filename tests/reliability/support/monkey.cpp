@@ -26,6 +26,7 @@
 #include "paint/canvas.h"
 #include "paint/pointer.h"
 #include "platform/firmware.h"
+#include "temp_folder.h"
 #include "typing/typing.h"
 
 namespace reliability {
@@ -419,29 +420,6 @@ struct Checker {
   uint64_t idle_passes = 0, canvas_presses = 0, strokes = 0;
 };
 
-// A temporary folder, removed with everything in it at the end of the run.
-class StoreFolder {
- public:
-  StoreFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "daubster-monkey-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~StoreFolder() {
-    std::error_code ignored;
-    // Tests may make folders read-only; give them back first so the removal reaches inside.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  StoreFolder(const StoreFolder&) = delete;
-  StoreFolder& operator=(const StoreFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 struct Timeline {
   std::vector<headless::Step> steps;
   std::vector<std::size_t> action_of_step;
@@ -480,7 +458,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
   const Timeline t = timeline_of(actions);
   RunResult result;
   // Drive C: on a folder of the run's own, so Keep, Fetch and New cat. reach a real disk.
-  const StoreFolder store;
+  const test_support::TempFolder store("daubster-monkey");
   std::size_t first = 0;  // the first step of this start of the program
   while (first < t.steps.size()) {
     ++result.starts;
@@ -500,11 +478,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
     };
     machine::MachineHalt halt;
     try {
-      core::start_up();
-      core::start_pointer();
-      core::clear_panel_area();
-      core::show_main_panel();
-      colour::draw_palette_bar();
+      core::show_start_screen();
       Screen before = screen_of(m->graphics());
       if (std::string f = panel_rows_fault(before, core::panels.current_panel); !f.empty()) {
         fail("panel rows", "at start, " + f);

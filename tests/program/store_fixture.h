@@ -1,6 +1,6 @@
-// The program with its Picture Store on a real temporary folder, for faults on the disk and
-// hostile input: Store, Keep, Fetch and Overlay by the buttons a child presses, and what a
-// message box or the panels show.
+// The program with its Picture Store on a real temporary folder: Store, Keep, Fetch and
+// Overlay by the buttons a child presses, picture files read and decoded by the format alone,
+// and what a message box or the panels show.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
-namespace reliability_test {
+namespace store_test {
 
 namespace fs = std::filesystem;
 
@@ -70,7 +70,8 @@ inline std::string picture(int seed) {
   return bytes;
 }
 
-// A picture file's pixel, decoded by the format alone.
+// A picture file's pixel, decoded by the format alone: 16 header bytes, then 208 rows of 72
+// little-endian words, top row first, pixel 4k in the word's top nibble.
 inline uint8_t file_pixel(const std::string& bytes, int x, int y) {
   const std::size_t at =
       16 + static_cast<std::size_t>(249 - y) * 144 + static_cast<std::size_t>(x / 4) * 2;
@@ -81,29 +82,6 @@ inline uint8_t file_pixel(const std::string& bytes, int x, int y) {
 
 class StoreFixture : public ProgramTest {
  protected:
-  // Starts the program and runs the main loop on the steps.
-  void run_steps(const std::string& steps) {
-    script(steps);
-    run([] {
-      show_start_screen();
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-  void more_steps(const std::string& steps) {
-    script(steps);
-    run([] {
-      for (;;) core::main_loop_pass();
-    });
-    erase_pointer();
-  }
-
-  std::vector<uint8_t> canvas_pixels() const {
-    std::vector<uint8_t> out;
-    for (int y = 42; y <= 249; ++y)
-      for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
-    return out;
-  }
   bool canvas_shows(const std::string& file) const {
     for (int y = 42; y <= 249; ++y)
       for (int x = 0; x <= 287; ++x)
@@ -116,4 +94,4 @@ class StoreFixture : public ProgramTest {
   bool main_panel_shown() { return shows_text(1, 3, "Draw", core::LABEL_COLOUR); }
 };
 
-}  // namespace reliability_test
+}  // namespace store_test
