@@ -108,9 +108,7 @@ void open_pattern_editor() {
   draw_selection_pad();
   pattern_editor.editing_colour = palette.palette_selection;
   draw_pattern_editor();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_PATTERN_EDITOR);
-  core::draw_panel();
+  core::open_panel(core::PANEL_PATTERN_EDITOR);
   if (palette.palette_page == 1) core::highlight_button(PATTERN_EDITOR_PATTERNS);
   core::select_tool(core::TOOL_DRAW);
   pattern_editor.pattern_editor_open = 1;

@@ -86,9 +86,7 @@ void show_whizzo_options() {
 
 void whizzo_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_WHIZZO);
-  core::draw_panel();
+  core::open_panel(core::PANEL_WHIZZO);
   show_whizzo_options();
   for (;;) {
     core::wait_panel_press();

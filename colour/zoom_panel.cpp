@@ -89,9 +89,7 @@ void zoom_help() {
 }  // namespace
 
 void draw_zoom_panel() {
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_ZOOM);
-  core::draw_panel();
+  core::open_panel(core::PANEL_ZOOM);
   if (zoom.flip_on != 0) show_background_swatch();
 }
 

@@ -90,9 +90,7 @@ void show_message_box(const char* const* first_line, uint8_t line_count) {
 }
 
 int ask_yes_no(const char* question) {
-  clear_panel_area();
-  select_panel(PANEL_YES_NO);
-  draw_panel();
+  open_panel(PANEL_YES_NO);
   // Centred on the 40 columns; a question too long to centre starts at the left edge.
   const std::size_t half = std::strlen(question) / 2;
   const uint8_t column = half < 20 ? static_cast<uint8_t>(20 - half) : 0;

@@ -1,6 +1,7 @@
 #include "core/panels.h"
 
 #include "core/input.h"
+#include "core/services.h"
 #include "core/tools.h"
 #include "paint/canvas.h"
 #include "paint/pointer.h"
@@ -65,6 +66,12 @@ void draw_panel() {
     const ButtonDef& b = panels.panel_buttons[i];
     platform::draw_cell_text(static_cast<uint8_t>(b.column + 1), b.row, b.label, LABEL_COLOUR);
   }
+}
+
+void open_panel(uint8_t id) {
+  clear_panel_area();
+  select_panel(id);
+  draw_panel();
 }
 
 void show_main_panel() {

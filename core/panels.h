@@ -56,6 +56,8 @@ extern PanelState& panels;  // a part of core::program
 
 void select_panel(uint8_t id);
 void draw_panel();
+// Clears the panel area, makes panel id current and draws its labels; no highlights.
+void open_panel(uint8_t id);
 void show_main_panel();
 void highlight_button(uint8_t n);
 void unhighlight_button(uint8_t n);

@@ -26,9 +26,7 @@ void flip_if_marked(void (*flip)()) {
 
 void open_area_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_AREA);
-  core::draw_panel();
+  core::open_panel(core::PANEL_AREA);
   core::highlight_button(area.area_mode);
   if (area.area_opaque != 0) core::highlight_button(AREA_OPAQUE);
   area.area_panel_up = 1;

@@ -16,9 +16,7 @@ constexpr uint8_t POLYS_PANEL_FILLED = 4;
 
 void open_polys_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_POLYS);
-  core::draw_panel();
+  core::open_panel(core::PANEL_POLYS);
   core::highlight_button(polys.poly_shape);
   if (polys.poly_filled) core::highlight_button(POLYS_PANEL_FILLED);
   core::tools.current_tool = core::TOOL_POLYS;

@@ -232,9 +232,7 @@ void list_catalogue() {
 void store_panel() {
   core::wait_release();
   for (;;) {
-    core::clear_panel_area();
-    core::select_panel(core::PANEL_STORE);
-    core::draw_panel();
+    core::open_panel(core::PANEL_STORE);
     core::wait_panel_press();
     if (core::panels.button_hit != 0) core::highlight_button(core::panels.button_hit);
     core::wait_release();
