@@ -88,6 +88,14 @@ void unhighlight_button(uint8_t n) {
   draw_markers_of(n, PANEL_COLOUR);
 }
 
+void mark_button(uint8_t n, uint8_t on) {
+  if (on != 0) {
+    highlight_button(n);
+  } else {
+    unhighlight_button(n);
+  }
+}
+
 void find_button() {
   panels.button_hit = 0;
   if (input.press_button != 0 || input.op_button != 0) {

@@ -61,6 +61,8 @@ void open_panel(uint8_t id);
 void show_main_panel();
 void highlight_button(uint8_t n);
 void unhighlight_button(uint8_t n);
+// Highlights button n when on is set, unhighlights it otherwise.
+void mark_button(uint8_t n, uint8_t on);
 void find_button();
 void locate_pointer();
 void wait_panel_press();
