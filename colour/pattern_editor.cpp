@@ -142,9 +142,7 @@ void pattern_editor_canvas_press() {
 
 void pattern_editor_panel_press() {
   core::find_button();
-  const uint8_t hit = core::panels.button_hit;
-  core::highlight_button(hit);
-  core::wait_release();
+  const uint8_t hit = core::highlight_hit_until_release();
   switch (hit) {
     case PATTERN_EDITOR_PATTERNS:
       // Left marked exactly while page 1 is shown.

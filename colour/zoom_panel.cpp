@@ -141,9 +141,7 @@ void zoom_op_press() {
 
 void zoom_panel_press() {
   core::find_button();
-  const uint8_t hit = core::panels.button_hit;
-  core::highlight_button(hit);
-  core::wait_release();
+  const uint8_t hit = core::highlight_hit_until_release();
   switch (hit) {
     case ZOOM_VIEW_CANVAS:
       switch_view();

@@ -96,9 +96,7 @@ int ask_yes_no(const char* question) {
   const uint8_t column = half < 20 ? static_cast<uint8_t>(20 - half) : 0;
   platform::draw_cell_text(column, 2, question, QUESTION_COLOUR);
   wait_panel_press();
-  if (panels.button_hit != 0) highlight_button(panels.button_hit);
-  wait_release();
-  return panels.button_hit == 1 ? 1 : 0;
+  return highlight_hit_until_release() == 1 ? 1 : 0;
 }
 
 }  // namespace core

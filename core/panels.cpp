@@ -127,4 +127,10 @@ void wait_panel_press() {
   }
 }
 
+uint8_t highlight_hit_until_release() {
+  highlight_button(panels.button_hit);
+  wait_release();
+  return panels.button_hit;
+}
+
 }  // namespace core

@@ -66,5 +66,8 @@ void mark_button(uint8_t n, uint8_t on);
 void find_button();
 void locate_pointer();
 void wait_panel_press();
+// Highlights the button found (none for 0) and waits until the pointer buttons are up, so the
+// press shows while it is held; returns button_hit.
+uint8_t highlight_hit_until_release();
 
 }  // namespace core

@@ -59,9 +59,7 @@ void print_panel() {
     } while (core::input.press_button == 0 && core::input.last_key == 0);
 
     core::find_button();
-    if (core::panels.button_hit != 0) core::highlight_button(core::panels.button_hit);
-    core::wait_release();
-    switch (core::panels.button_hit) {
+    switch (core::highlight_hit_until_release()) {
       case PRINT_START: {
         const bool ready = print_state.shown_printer_state != 0;
         if (ready) {

@@ -234,9 +234,7 @@ void store_panel() {
   for (;;) {
     core::open_panel(core::PANEL_STORE);
     core::wait_panel_press();
-    if (core::panels.button_hit != 0) core::highlight_button(core::panels.button_hit);
-    core::wait_release();
-    const uint8_t hit = core::panels.button_hit;
+    const uint8_t hit = core::highlight_hit_until_release();
     switch (hit) {
       case STORE_KEEP:
         keep_picture();
