@@ -165,7 +165,7 @@ bool check_drive_and_path() {
   if (entry[1] == ':') {
     const int number = entry[0] - 'A';
     platform::call_dos(dos::fn::FREE_SPACE, 0, 0, static_cast<uint16_t>((number + 1) & 0xFF), 0, 0);
-    if (number < 0 || dos::result().ax == 0xFFFF) {
+    if (number < 0 || dos::result().ax == dos::NO_SUCH_DRIVE) {
       core::show_message_box(ILLEGAL_DRIVE, 1);
       return false;
     }
