@@ -108,9 +108,7 @@ void open_pattern_editor() {
   draw_selection_pad();
   pattern_editor.editing_colour = palette.palette_selection;
   draw_pattern_editor();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_PATTERN_EDITOR);
-  core::draw_panel();
+  core::open_panel(core::PANEL_PATTERN_EDITOR);
   if (palette.palette_page == 1) core::highlight_button(PATTERN_EDITOR_PATTERNS);
   core::select_tool(core::TOOL_DRAW);
   pattern_editor.pattern_editor_open = 1;
@@ -144,9 +142,7 @@ void pattern_editor_canvas_press() {
 
 void pattern_editor_panel_press() {
   core::find_button();
-  const uint8_t hit = core::panels.button_hit;
-  core::highlight_button(hit);
-  core::wait_release();
+  const uint8_t hit = core::highlight_hit_until_release();
   switch (hit) {
     case PATTERN_EDITOR_PATTERNS:
       // Left marked exactly while page 1 is shown.

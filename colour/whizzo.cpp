@@ -24,14 +24,6 @@ enum WhizzoButton : uint8_t {
   WHIZZO_GRID = 7,
 };
 
-void show_option(uint8_t button, uint8_t on) {
-  if (on != 0) {
-    core::highlight_button(button);
-  } else {
-    core::unhighlight_button(button);
-  }
-}
-
 void toggle(uint8_t& option) {
   option = option != 0 ? 0 : 1;
 }
@@ -78,17 +70,15 @@ bool act_on(uint8_t b) {
 }  // namespace
 
 void show_whizzo_options() {
-  show_option(WHIZZO_OP_BUTTON, core::input.op_button_option);
-  show_option(WHIZZO_AMPLIFY, whizzo.amplify_option);
-  show_option(WHIZZO_GRID, whizzo.grid_option);
-  show_option(WHIZZO_PATTERNS, palette.palette_page);
+  core::mark_button(WHIZZO_OP_BUTTON, core::input.op_button_option);
+  core::mark_button(WHIZZO_AMPLIFY, whizzo.amplify_option);
+  core::mark_button(WHIZZO_GRID, whizzo.grid_option);
+  core::mark_button(WHIZZO_PATTERNS, palette.palette_page);
 }
 
 void whizzo_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_WHIZZO);
-  core::draw_panel();
+  core::open_panel(core::PANEL_WHIZZO);
   show_whizzo_options();
   for (;;) {
     core::wait_panel_press();

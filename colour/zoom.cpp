@@ -25,9 +25,9 @@ constexpr uint8_t WAIT_TEXT_COLOUR = 12;
 constexpr uint8_t SMALLEST_QUICK_FAT_SIZE = 5;
 constexpr uint8_t CLICK_FAT_SIZE = 8;
 constexpr uint8_t LARGEST_FAT_SIZE = 24;
-constexpr int16_t CANVAS_W = 288;
-constexpr int16_t CANVAS_H = 208;
-constexpr int16_t CANVAS_BOTTOM = 42;
+constexpr int16_t CANVAS_W = static_cast<int16_t>(paint::CANVAS_WIDTH);
+constexpr int16_t CANVAS_H = static_cast<int16_t>(paint::CANVAS_HEIGHT);
+constexpr int16_t CANVAS_BOTTOM = paint::canvas_rect.y0;
 
 std::span<std::byte> picture_pixels() {
   return std::span<std::byte>(paint::canvas.snapshot).subspan(paint::SNAPSHOT_HEADER_BYTES);
@@ -99,8 +99,8 @@ void choose_zoom_area() {
     zoom.fat_size = CLICK_FAT_SIZE;  // a click, or too short a drag to mark anything
   }
   if (centre) {
-    a.x = static_cast<int16_t>(a.x + marked.width / 2 - 144 / zoom.fat_size);
-    a.y = static_cast<int16_t>(a.y + marked.height / 2 - 104 / zoom.fat_size);
+    a.x = static_cast<int16_t>(a.x + marked.width / 2 - CANVAS_W / 2 / zoom.fat_size);
+    a.y = static_cast<int16_t>(a.y + marked.height / 2 - CANVAS_H / 2 / zoom.fat_size);
   }
   a.width = static_cast<int16_t>(CANVAS_W / zoom.fat_size);
   a.height = static_cast<int16_t>(CANVAS_H / zoom.fat_size);
@@ -116,7 +116,8 @@ void explode() {
     platform::draw_cell_text(4, 1, EXPLODE_WAIT_TEXT, WAIT_TEXT_COLOUR);
   }
   paint::save_canvas();
-  platform::fill_box(0, CANVAS_BOTTOM, CANVAS_W - 1, CANVAS_BOTTOM + CANVAS_H - 1, 0);
+  const paint::Rect& c = paint::canvas_rect;
+  platform::fill_box(c.x0, c.y0, c.x1, c.y1, 0);
   const ZoomArea& a = zoom.zoom_area;
   draw_fat_points(a.x, static_cast<int16_t>(a.y - CANVAS_BOTTOM), a.width, a.height,
                   std::span<const std::byte>(picture_pixels()), CANVAS_W, CANVAS_H, 0,

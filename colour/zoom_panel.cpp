@@ -89,9 +89,7 @@ void zoom_help() {
 }  // namespace
 
 void draw_zoom_panel() {
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_ZOOM);
-  core::draw_panel();
+  core::open_panel(core::PANEL_ZOOM);
   if (zoom.flip_on != 0) show_background_swatch();
 }
 
@@ -143,9 +141,7 @@ void zoom_op_press() {
 
 void zoom_panel_press() {
   core::find_button();
-  const uint8_t hit = core::panels.button_hit;
-  core::highlight_button(hit);
-  core::wait_release();
+  const uint8_t hit = core::highlight_hit_until_release();
   switch (hit) {
     case ZOOM_VIEW_CANVAS:
       switch_view();

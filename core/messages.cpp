@@ -90,17 +90,13 @@ void show_message_box(const char* const* first_line, uint8_t line_count) {
 }
 
 int ask_yes_no(const char* question) {
-  clear_panel_area();
-  select_panel(PANEL_YES_NO);
-  draw_panel();
+  open_panel(PANEL_YES_NO);
   // Centred on the 40 columns; a question too long to centre starts at the left edge.
   const std::size_t half = std::strlen(question) / 2;
   const uint8_t column = half < 20 ? static_cast<uint8_t>(20 - half) : 0;
   platform::draw_cell_text(column, 2, question, QUESTION_COLOUR);
   wait_panel_press();
-  if (panels.button_hit != 0) highlight_button(panels.button_hit);
-  wait_release();
-  return panels.button_hit == 1 ? 1 : 0;
+  return highlight_hit_until_release() == 1 ? 1 : 0;
 }
 
 }  // namespace core

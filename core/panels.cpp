@@ -1,6 +1,7 @@
 #include "core/panels.h"
 
 #include "core/input.h"
+#include "core/services.h"
 #include "core/tools.h"
 #include "paint/canvas.h"
 #include "paint/pointer.h"
@@ -67,6 +68,12 @@ void draw_panel() {
   }
 }
 
+void open_panel(uint8_t id) {
+  clear_panel_area();
+  select_panel(id);
+  draw_panel();
+}
+
 void show_main_panel() {
   select_panel(PANEL_MAIN);
   draw_panel();
@@ -79,6 +86,14 @@ void highlight_button(uint8_t n) {
 
 void unhighlight_button(uint8_t n) {
   draw_markers_of(n, PANEL_COLOUR);
+}
+
+void mark_button(uint8_t n, uint8_t on) {
+  if (on != 0) {
+    highlight_button(n);
+  } else {
+    unhighlight_button(n);
+  }
 }
 
 void find_button() {
@@ -110,6 +125,12 @@ void wait_panel_press() {
       return;
     }
   }
+}
+
+uint8_t highlight_hit_until_release() {
+  highlight_button(panels.button_hit);
+  wait_release();
+  return panels.button_hit;
 }
 
 }  // namespace core

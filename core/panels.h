@@ -56,11 +56,18 @@ extern PanelState& panels;  // a part of core::program
 
 void select_panel(uint8_t id);
 void draw_panel();
+// Clears the panel area, makes panel id current and draws its labels; no highlights.
+void open_panel(uint8_t id);
 void show_main_panel();
 void highlight_button(uint8_t n);
 void unhighlight_button(uint8_t n);
+// Highlights button n when on is set, unhighlights it otherwise.
+void mark_button(uint8_t n, uint8_t on);
 void find_button();
 void locate_pointer();
 void wait_panel_press();
+// Highlights the button found (none for 0) and waits until the pointer buttons are up, so the
+// press shows while it is held; returns button_hit.
+uint8_t highlight_hit_until_release();
 
 }  // namespace core

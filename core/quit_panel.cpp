@@ -26,15 +26,11 @@ constexpr uint16_t DOS_END_PROCESS = machine::dos_functions::EXIT_PROCESS << 8;
 void quit_panel() {
   wait_release();
   for (;;) {
-    clear_panel_area();
-    select_panel(PANEL_QUIT);
-    draw_panel();
+    open_panel(PANEL_QUIT);
     wait_panel_press();
     // A press up on the canvas or the palette bar means the child wants to go on painting.
     if (input.press_button != 0 && panels.over_panel == 0) panels.button_hit = QUIT_CANCEL;
-    highlight_button(panels.button_hit);
-    wait_release();
-    switch (panels.button_hit) {
+    switch (highlight_hit_until_release()) {
       case QUIT_WIPE: {
         paint::save_canvas();
         const paint::Rect& c = paint::canvas_rect;

@@ -49,6 +49,8 @@ void open_area_panel();
 void area_panel_press();
 void mark_area();
 void drag_area();
+// Removes the marker, if an area is marked, and unmarks it; marked_rect keeps its value.
+void unmark_area();
 
 // The pieces of marking and dropping, each on its own for tests and benchmarks.
 // Drags an exclusive-or outline from the press point until release and leaves the last one on

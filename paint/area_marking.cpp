@@ -100,4 +100,10 @@ void drag_area() {
   platform::clip_off();
 }
 
+void unmark_area() {
+  if (area.area_marked == 0) return;
+  frame_marker(area.marked_rect);
+  area.area_marked = 0;
+}
+
 }  // namespace paint

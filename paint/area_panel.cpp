@@ -7,14 +7,10 @@
 #include "core/services.h"
 #include "core/tools.h"
 #include "paint/area.h"
-#include "platform/firmware.h"
-#include "platform/pens.h"
 
 namespace paint {
 
 namespace {
-
-constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
 
 // With nothing marked the flips would mirror a rectangle the child no longer sees, with no
 // snapshot to undo it: they leave the picture alone instead.
@@ -26,9 +22,7 @@ void flip_if_marked(void (*flip)()) {
 
 void open_area_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_AREA);
-  core::draw_panel();
+  core::open_panel(core::PANEL_AREA);
   core::highlight_button(area.area_mode);
   if (area.area_opaque != 0) core::highlight_button(AREA_OPAQUE);
   area.area_panel_up = 1;
@@ -66,11 +60,7 @@ void area_panel_press() {
       core::unhighlight_button(AREA_ACROSS_FLIP);
       break;
     case AREA_QUIT:
-      if (area.area_marked != 0) {
-        const Rect& r = area.marked_rect;
-        platform::frame_box(r.x0, r.y0, r.x1, r.y1, MARKER_COLOUR);
-        area.area_marked = 0;
-      }
+      unmark_area();
       core::wait_release();
       core::restore_tool();
       area.area_panel_up = 0;

@@ -25,9 +25,7 @@ bool is_size_button(uint8_t n) {
 
 void open_brush_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_BRUSH);
-  core::draw_panel();
+  core::open_panel(core::PANEL_BRUSH);
   core::highlight_button(brush.brush_shape);
   core::highlight_button(brush.brush_size);
   // The main panel is off the screen, so the old tool's marker is left as it is.

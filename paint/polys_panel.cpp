@@ -16,9 +16,7 @@ constexpr uint8_t POLYS_PANEL_FILLED = 4;
 
 void open_polys_panel() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_POLYS);
-  core::draw_panel();
+  core::open_panel(core::PANEL_POLYS);
   core::highlight_button(polys.poly_shape);
   if (polys.poly_filled) core::highlight_button(POLYS_PANEL_FILLED);
   core::tools.current_tool = core::TOOL_POLYS;
@@ -30,11 +28,7 @@ void polys_panel_press() {
 
   if (hit == POLYS_PANEL_FILLED) {
     polys.poly_filled = polys.poly_filled ? 0 : 1;
-    if (polys.poly_filled) {
-      core::highlight_button(POLYS_PANEL_FILLED);
-    } else {
-      core::unhighlight_button(POLYS_PANEL_FILLED);
-    }
+    core::mark_button(POLYS_PANEL_FILLED, polys.poly_filled);
   } else if (hit == POLY_SQUARE || hit == POLY_OBLONG || hit == POLY_CIRCLE) {
     // Unmarked first, so pressing the chosen shape again leaves it marked.
     core::unhighlight_button(polys.poly_shape);

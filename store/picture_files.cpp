@@ -25,7 +25,6 @@ constexpr uint8_t ACCESS_READ = 0;
 constexpr int KIND_EXISTS = 0;
 constexpr int KIND_WRITE = 2;
 constexpr int KIND_READ = 4;
-constexpr uint16_t NO_SUCH_DRIVE = 0xFFFF;
 
 constexpr const char* DISK_FULL[] = {"The picture store disk is full.", "",
                                      "Use a new disk, or change the", "picture store drive."};
@@ -49,7 +48,7 @@ void delete_keep_file() {
 bool disk_has_room(uint32_t bytes) {
   platform::call_dos(dos::fn::FREE_SPACE, 0, 0, 0, 0, 0);
   const machine::DosRegisters& r = dos::result();
-  if (r.ax == NO_SUCH_DRIVE) return false;
+  if (r.ax == dos::NO_SUCH_DRIVE) return false;
   const uint32_t cluster = static_cast<uint32_t>(r.ax) * r.cx;
   if (cluster == 0) return false;
   return r.bx >= bytes / cluster + 1;

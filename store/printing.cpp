@@ -47,9 +47,7 @@ void send_bytes(std::initializer_list<uint8_t> bytes) {
 void print_panel() {
   print_state.shown_printer_state = 0xFF;
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_PRINT);
-  core::draw_panel();
+  core::open_panel(core::PANEL_PRINT);
   if (print_state.negative_on != 0) core::highlight_button(PRINT_NEGATIVE);
   for (;;) {
     // The message follows the printer's state while the panel waits.
@@ -61,9 +59,7 @@ void print_panel() {
     } while (core::input.press_button == 0 && core::input.last_key == 0);
 
     core::find_button();
-    if (core::panels.button_hit != 0) core::highlight_button(core::panels.button_hit);
-    core::wait_release();
-    switch (core::panels.button_hit) {
+    switch (core::highlight_hit_until_release()) {
       case PRINT_START: {
         const bool ready = print_state.shown_printer_state != 0;
         if (ready) {

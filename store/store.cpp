@@ -165,7 +165,7 @@ bool check_drive_and_path() {
   if (entry[1] == ':') {
     const int number = entry[0] - 'A';
     platform::call_dos(dos::fn::FREE_SPACE, 0, 0, static_cast<uint16_t>((number + 1) & 0xFF), 0, 0);
-    if (number < 0 || dos::result().ax == 0xFFFF) {
+    if (number < 0 || dos::result().ax == dos::NO_SUCH_DRIVE) {
       core::show_message_box(ILLEGAL_DRIVE, 1);
       return false;
     }
@@ -232,13 +232,9 @@ void list_catalogue() {
 void store_panel() {
   core::wait_release();
   for (;;) {
-    core::clear_panel_area();
-    core::select_panel(core::PANEL_STORE);
-    core::draw_panel();
+    core::open_panel(core::PANEL_STORE);
     core::wait_panel_press();
-    if (core::panels.button_hit != 0) core::highlight_button(core::panels.button_hit);
-    core::wait_release();
-    const uint8_t hit = core::panels.button_hit;
+    const uint8_t hit = core::highlight_hit_until_release();
     switch (hit) {
       case STORE_KEEP:
         keep_picture();

@@ -74,9 +74,7 @@ bool over_typing(int16_t x, int16_t y) {
 
 void open_typing() {
   core::wait_release();
-  core::clear_panel_area();
-  core::select_panel(core::PANEL_TYPING);
-  core::draw_panel();
+  core::open_panel(core::PANEL_TYPING);
   apply_typing_style();
   colour::restrict_to_base_colours();
   TypingState& t = typing_state;
