@@ -20,7 +20,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <limits>
 
 #include "machine/firmware_functions.h"
 #include "machine/host.h"
@@ -42,16 +41,6 @@ constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 constexpr uint16_t NO_SUCH_DRIVE = 0xFFFF;
 constexpr uint64_t SECTOR_BYTES = 512;
-
-uint8_t low_byte(uint16_t word) {
-  return static_cast<uint8_t>(word & 0xFF);
-}
-uint16_t with_low_byte(uint16_t word, uint8_t low) {
-  return static_cast<uint16_t>((word & 0xFF00) | low);
-}
-uint16_t saturate16(uint64_t value) {
-  return static_cast<uint16_t>(std::min<uint64_t>(value, std::numeric_limits<uint16_t>::max()));
-}
 
 void fail(DosRegisters& regs, uint16_t error) {
   regs.carry = true;
