@@ -352,52 +352,53 @@ bool DosDisk::call(uint8_t function, DosRegisters& regs, FarMemory& memory) {
   switch (function) {
     case SELECT_DRIVE:
       select_drive(regs);
-      return true;
+      break;
     case CURRENT_DRIVE:
       regs.ax = with_low_byte(regs.ax, current_);
-      return true;
+      break;
     case SET_FIND_AREA:
       find_area_ = FarAddress{regs.dx, regs.ds};
-      return true;
+      break;
     case FREE_SPACE:
       free_space(regs);
-      return true;
+      break;
     case CHANGE_DIRECTORY:
       change_directory(regs, memory);
-      return true;
+      break;
     case CREATE_FILE:
       create_file(regs, memory);
-      return true;
+      break;
     case OPEN_FILE:
       open_file(regs, memory);
-      return true;
+      break;
     case CLOSE_FILE:
       close_file(regs);
-      return true;
+      break;
     case READ_FILE:
       read_file(regs, memory);
-      return true;
+      break;
     case WRITE_FILE:
       write_file(regs, memory);
-      return true;
+      break;
     case DELETE_FILE:
       delete_file(regs, memory);
-      return true;
+      break;
     case CURRENT_DIRECTORY:
       current_directory(regs, memory);
-      return true;
+      break;
     case FIND_FIRST:
       find_first(regs, memory);
-      return true;
+      break;
     case FIND_NEXT:
       find_next(regs, memory);
-      return true;
+      break;
     case REPLACE_FILE:
       replace_file(regs, memory);
-      return true;
+      break;
     default:
       return false;
   }
+  return true;
 }
 
 // 0x0E: DL = drive (0 = A); an unmapped drive leaves the current one. AL = drives there can be.
