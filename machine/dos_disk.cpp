@@ -213,8 +213,7 @@ bool DosDisk::apply_test_settings(std::string_view text) {
 // --- paths ---------------------------------------------------------------------------------
 
 std::optional<DosDisk::DosPath> DosDisk::parse(std::string_view text, bool with_name,
-                                               bool wildcards, uint16_t& error) const {
-  error = PATH_NOT_FOUND;
+                                               bool wildcards) const {
   DosPath path;
   path.drive = current_;
   if (text.size() >= 2 && text[1] == ':') {
@@ -256,8 +255,22 @@ std::optional<DosDisk::DosPath> DosDisk::parse(std::string_view text, bool with_
     if (!name) return {};
     path.directories.push_back(*name);
   }
-  error = 0;
   return path;
+}
+
+std::optional<DosDisk::DosPath> DosDisk::parse_at(FarMemory& memory, FarAddress address,
+                                                  bool wildcards) const {
+  const std::optional<std::string> text = far_text(memory, address);
+  return text ? parse(*text, true, wildcards) : std::nullopt;
+}
+
+std::optional<DosDisk::Located> DosDisk::locate(FarMemory& memory, FarAddress address,
+                                                bool wildcards) const {
+  std::optional<DosPath> path = parse_at(memory, address, wildcards);
+  if (!path) return {};
+  std::optional<fs::path> folder = host_directory(path->drive, path->directories);
+  if (!folder) return {};
+  return Located{std::move(*path), std::move(*folder)};
 }
 
 bool DosDisk::inside(uint8_t drive, const fs::path& host) const {
@@ -441,9 +454,8 @@ void DosDisk::free_space(DosRegisters& regs) {
 // 0x3B: DS:DX = a path, drive prefix allowed; that drive's current directory becomes it.
 void DosDisk::change_directory(DosRegisters& regs, FarMemory& memory) {
   const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
   const std::optional<DosPath> path =
-      text && !text->empty() ? parse(*text, false, false, error) : std::nullopt;
+      text && !text->empty() ? parse(*text, false, false) : std::nullopt;
   if (!path || !host_directory(path->drive, path->directories)) return fail(regs, PATH_NOT_FOUND);
   std::size_t length = 0;
   for (const std::string& d : path->directories) length += d.size() + 1;
@@ -469,14 +481,10 @@ void DosDisk::create_file(DosRegisters& regs, FarMemory& memory) {
   if (handles_.size() >= MAX_OPEN_FILES &&
       std::none_of(handles_.begin(), handles_.end(), [](const auto& h) { return !h; }))
     return fail(regs, TOO_MANY_OPEN_FILES);
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  fs::path host = *folder / path->name;
-  if (const std::optional<Entry> e = find_entry(path->drive, *folder, path->name)) {
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  fs::path host = at->folder / at->path.name;
+  if (const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name)) {
     if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY))
       return fail(regs, ACCESS_DENIED);
     host = e->host;
@@ -488,20 +496,16 @@ void DosDisk::create_file(DosRegisters& regs, FarMemory& memory) {
   }
   const int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(regs, ACCESS_DENIED);
-  open_handle(regs, fd, path->drive, true, true);
+  open_handle(regs, fd, at->path.drive, true, true);
 }
 
 // 0x3D: DS:DX = a file name, AL = access (0 read, 1 write, 2 both).
 void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
   const uint8_t access_mode = low_byte(regs.ax) & 0x07;
   if (access_mode > 2) return fail(regs, INVALID_ACCESS);
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<Entry> e = find_entry(path->drive, *folder, path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name);
   if (!e) return fail(regs, FILE_NOT_FOUND);
   if (e->attributes & ATTRIBUTE_DIRECTORY) return fail(regs, ACCESS_DENIED);
   const bool readable = access_mode != 1;
@@ -510,7 +514,7 @@ void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
   const int flags = readable && writable ? O_RDWR : writable ? O_WRONLY : O_RDONLY;
   const int fd = open(e->host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return fail(regs, ACCESS_DENIED);
-  open_handle(regs, fd, path->drive, readable, writable);
+  open_handle(regs, fd, at->path.drive, readable, writable);
 }
 
 // 0x3E: BX = handle. A file written to is flushed to the disk before it is closed.
@@ -596,13 +600,9 @@ void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
 
 // 0x41: DS:DX = a file name.
 void DosDisk::delete_file(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<Entry> e = find_entry(path->drive, *folder, path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name);
   if (!e) return fail(regs, FILE_NOT_FOUND);
   if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY)) return fail(regs, ACCESS_DENIED);
   if (unlink(e->host.c_str()) != 0) return fail(regs, ACCESS_DENIED);
@@ -646,18 +646,14 @@ bool DosDisk::fill_find_data(Search& search, FarMemory& memory) {
 // found; hidden, system and directory entries only when CX asks for them. The folder is
 // listed here once; 0x4F walks the list.
 void DosDisk::find_first(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, true, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::array<char, 11> pattern = fcb_form(path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, true);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::array<char, 11> pattern = fcb_form(at->path.name);
   const uint8_t special = ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM | ATTRIBUTE_DIRECTORY;
   Search search;
   search.id = next_search_id_++;
   if (next_search_id_ == 0) next_search_id_ = 1;
-  for (Entry& e : list(path->drive, *folder))
+  for (Entry& e : list(at->path.drive, at->folder))
     if ((e.attributes & special & ~low_byte(regs.cx)) == 0 && matches(pattern, e.name))
       search.matches.push_back(std::move(e));
   if (!fill_find_data(search, memory)) return fail(regs, NO_MORE_FILES);
@@ -681,12 +677,9 @@ void DosDisk::find_next(DosRegisters& regs, FarMemory& memory) {
 // Ours: DS:DX = a file, ES:DI = its new name on the same drive; a file of that name is
 // replaced in one step (a read-only one, or a directory, is not).
 void DosDisk::replace_file(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> from_text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  const std::optional<std::string> to_text = far_text(memory, FarAddress{regs.di, regs.es});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> from =
-      from_text ? parse(*from_text, true, false, error) : std::nullopt;
-  const std::optional<DosPath> to = to_text ? parse(*to_text, true, false, error) : std::nullopt;
+  // Taken apart first and looked up after: two drives are refused whatever their folders.
+  const std::optional<DosPath> from = parse_at(memory, FarAddress{regs.dx, regs.ds}, false);
+  const std::optional<DosPath> to = parse_at(memory, FarAddress{regs.di, regs.es}, false);
   if (!from || !to) return fail(regs, PATH_NOT_FOUND);
   if (from->drive != to->drive) return fail(regs, 0x11);  // not the same device
   const std::optional<fs::path> from_folder = host_directory(from->drive, from->directories);

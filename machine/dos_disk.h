@@ -116,8 +116,17 @@ class DosDisk {
     std::string name;  // empty for a directory path
   };
 
-  std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards,
-                               uint16_t& error) const;
+  // A path with its host folder, found.
+  struct Located {
+    DosPath path;
+    std::filesystem::path folder;
+  };
+
+  std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards) const;
+  // The file path at a far address, taken apart (nothing when it is no DOS file path).
+  std::optional<DosPath> parse_at(FarMemory& memory, FarAddress address, bool wildcards) const;
+  // The same with its folder on the host (nothing when a directory of it is not there).
+  std::optional<Located> locate(FarMemory& memory, FarAddress address, bool wildcards) const;
   std::optional<std::filesystem::path> host_directory(uint8_t drive,
                                                       const std::vector<std::string>& dirs) const;
   std::optional<Entry> find_entry(uint8_t drive, const std::filesystem::path& folder,
