@@ -344,6 +344,19 @@ uint64_t DosDisk::cluster_bytes(uint8_t drive) const {
   return block != 0 ? block : SECTOR_BYTES;
 }
 
+std::optional<fs::path> DosDisk::write_target(uint8_t drive, const fs::path& folder,
+                                              const std::string& name) const {
+  if (const std::optional<Entry> e = find_entry(drive, folder, name)) {
+    if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY)) return {};
+    return e->host;  // the one host file of that DOS name, whatever its case
+  }
+  const fs::path host = folder / name;
+  std::error_code ignored;
+  // A name that is there but was not listed (a link out of the drive) is not written through.
+  if (fs::symlink_status(host, ignored).type() != fs::file_type::not_found) return {};
+  return host;
+}
+
 uint64_t DosDisk::used_bytes(uint8_t drive) const {
   uint64_t used = 0;
   std::error_code error;
@@ -463,9 +476,24 @@ void DosDisk::change_directory(DosRegisters& regs, FarMemory& memory) {
   drives_[path->drive]->directory = path->directories;
 }
 
-void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable) {
+std::size_t DosDisk::free_slot() const {
   std::size_t slot = 0;
   while (slot < handles_.size() && handles_[slot]) ++slot;
+  return slot;
+}
+
+bool DosDisk::has_free_slot() const {
+  return free_slot() < MAX_OPEN_FILES;
+}
+
+DosDisk::OpenFile* DosDisk::open_at(uint16_t bx) {
+  const std::size_t slot = static_cast<std::size_t>(bx) - FIRST_FILE_HANDLE;
+  if (bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot]) return nullptr;
+  return &*handles_[slot];
+}
+
+void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable) {
+  const std::size_t slot = free_slot();
   if (slot >= MAX_OPEN_FILES) {
     close(fd);
     return fail(regs, TOO_MANY_OPEN_FILES);
@@ -478,23 +506,12 @@ void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readab
 // 0x3C: DS:DX = a file name, CX = attributes. Creates the file, or empties one that exists
 // and may be written; opens it for reading and writing.
 void DosDisk::create_file(DosRegisters& regs, FarMemory& memory) {
-  if (handles_.size() >= MAX_OPEN_FILES &&
-      std::none_of(handles_.begin(), handles_.end(), [](const auto& h) { return !h; }))
-    return fail(regs, TOO_MANY_OPEN_FILES);
+  if (!has_free_slot()) return fail(regs, TOO_MANY_OPEN_FILES);
   const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
   if (!at) return fail(regs, PATH_NOT_FOUND);
-  fs::path host = at->folder / at->path.name;
-  if (const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name)) {
-    if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY))
-      return fail(regs, ACCESS_DENIED);
-    host = e->host;
-  } else {
-    std::error_code ignored;
-    // A name that is there but was not listed (a link out of the drive) is not written through.
-    if (fs::symlink_status(host, ignored).type() != fs::file_type::not_found)
-      return fail(regs, ACCESS_DENIED);
-  }
-  const int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::optional<fs::path> host = write_target(at->path.drive, at->folder, at->path.name);
+  if (!host) return fail(regs, ACCESS_DENIED);
+  const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(regs, ACCESS_DENIED);
   open_handle(regs, fd, at->path.drive, true, true);
 }
@@ -519,11 +536,10 @@ void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
 
 // 0x3E: BX = handle. A file written to is flushed to the disk before it is closed.
 void DosDisk::close_file(DosRegisters& regs) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  const OpenFile file = *handles_[slot];
-  handles_[slot].reset();
+  OpenFile* const open = open_at(regs.bx);
+  if (open == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile file = *open;
+  handles_[static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE].reset();
   const bool synced = !file.written || fsync(file.fd) == 0;
   const bool closed = close(file.fd) == 0;
   if (!synced || !closed) fail(regs, WRITE_FAULT);
@@ -531,10 +547,9 @@ void DosDisk::close_file(DosRegisters& regs) {
 
 // 0x3F: BX = handle, CX = bytes, DS:DX = where. AX = bytes read (0 at the end of the file).
 void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  const OpenFile& file = *handles_[slot];
+  const OpenFile* const open = open_at(regs.bx);
+  if (open == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile& file = *open;
   if (!file.readable) return fail(regs, ACCESS_DENIED);
   const std::span<std::byte> buffer = memory.writable_from(FarAddress{regs.dx, regs.ds});
   const std::size_t wanted = std::min<std::size_t>(regs.cx, buffer.size());
@@ -552,10 +567,9 @@ void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
 // 0x40 on a file: BX = handle, CX = bytes, DS:DX = what. AX = bytes written, fewer when the
 // disk is full (the carry stays clear, as DOS has it). CX = 0 cuts the file off here.
 void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  OpenFile& file = *handles_[slot];
+  OpenFile* const open = open_at(regs.bx);
+  if (open == nullptr) return fail(regs, INVALID_HANDLE);
+  OpenFile& file = *open;
   if (!file.writable) return fail(regs, ACCESS_DENIED);
   file.written = true;
   if (regs.cx == 0) {
@@ -688,19 +702,11 @@ void DosDisk::replace_file(DosRegisters& regs, FarMemory& memory) {
   const std::optional<Entry> source = find_entry(from->drive, *from_folder, from->name);
   if (!source) return fail(regs, FILE_NOT_FOUND);
   if (source->attributes & ATTRIBUTE_DIRECTORY) return fail(regs, ACCESS_DENIED);
-  fs::path target = *to_folder / to->name;
-  if (const std::optional<Entry> old = find_entry(to->drive, *to_folder, to->name)) {
-    if (old->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY))
-      return fail(regs, ACCESS_DENIED);
-    target = old->host;  // keep the one host file of that DOS name
-  } else {
-    std::error_code ignored;
-    if (fs::symlink_status(target, ignored).type() != fs::file_type::not_found)
-      return fail(regs, ACCESS_DENIED);
-  }
-  if (std::rename(source->host.c_str(), target.c_str()) != 0) return fail(regs, ACCESS_DENIED);
+  const std::optional<fs::path> target = write_target(to->drive, *to_folder, to->name);
+  if (!target) return fail(regs, ACCESS_DENIED);
+  if (std::rename(source->host.c_str(), target->c_str()) != 0) return fail(regs, ACCESS_DENIED);
   sync_folder(*to_folder);
-  if (host_ != nullptr) host_->file_replaced(target, to->name);
+  if (host_ != nullptr) host_->file_replaced(*target, to->name);
 }
 
 fs::path default_store_folder() {

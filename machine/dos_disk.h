@@ -135,6 +135,11 @@ class DosDisk {
   bool inside(uint8_t drive, const std::filesystem::path& host) const;
   uint64_t used_bytes(uint8_t drive) const;
   uint64_t cluster_bytes(uint8_t drive) const;
+  // The host file that writing a DOS name in a folder reaches: the entry of that name unless
+  // it is a directory or read-only, else a new one; nothing when writing must be refused.
+  std::optional<std::filesystem::path> write_target(uint8_t drive,
+                                                    const std::filesystem::path& folder,
+                                                    const std::string& name) const;
 
   void select_drive(DosRegisters& regs);
   void free_space(DosRegisters& regs);
@@ -150,6 +155,9 @@ class DosDisk {
   void find_next(DosRegisters& regs, FarMemory& memory);
   void replace_file(DosRegisters& regs, FarMemory& memory);
   void open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable);
+  std::size_t free_slot() const;  // the first unused handle slot (may be past the last one)
+  bool has_free_slot() const;
+  OpenFile* open_at(uint16_t bx);  // the file of a handle; nothing when it is not open
   bool fill_find_data(Search& search, FarMemory& memory);
 
   std::array<std::optional<Drive>, DRIVE_COUNT> drives_{};
