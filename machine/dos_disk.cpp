@@ -150,6 +150,11 @@ void sync_folder(const fs::path& folder) {
   close(fd);
 }
 
+// The unit statvfs counts blocks in: the fragment size, else the block size (0 if neither).
+uint64_t block_unit(const struct statvfs& st) {
+  return st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+}
+
 std::optional<uint64_t> parse_number(std::string_view text) {
   uint64_t value = 0;
   const char* end = text.data() + text.size();
@@ -337,13 +342,6 @@ std::optional<fs::path> DosDisk::host_directory(uint8_t drive,
   return folder;
 }
 
-uint64_t DosDisk::cluster_bytes(uint8_t drive) const {
-  struct statvfs st {};
-  if (statvfs(drives_[drive]->root.c_str(), &st) != 0) return SECTOR_BYTES;
-  const uint64_t block = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
-  return block != 0 ? block : SECTOR_BYTES;
-}
-
 std::optional<fs::path> DosDisk::write_target(uint8_t drive, const fs::path& folder,
                                               const std::string& name) const {
   if (const std::optional<Entry> e = find_entry(drive, folder, name)) {
@@ -444,15 +442,16 @@ void DosDisk::free_space(DosRegisters& regs) {
     regs.ax = NO_SUCH_DRIVE;
     return;
   }
-  const uint64_t block = cluster_bytes(drive);
+  const uint64_t unit = block_unit(st);
+  const uint64_t block = unit != 0 ? unit : SECTOR_BYTES;
   uint64_t sector_bytes = SECTOR_BYTES;
   uint64_t sectors_per_cluster = block / SECTOR_BYTES;
   if (block % SECTOR_BYTES != 0 || sectors_per_cluster == 0) {
     sector_bytes = block;  // an odd block size: one sector a cluster
     sectors_per_cluster = 1;
   }
-  uint64_t free_clusters = st.f_bavail * (st.f_frsize != 0 ? st.f_frsize : st.f_bsize) / block;
-  uint64_t total_clusters = st.f_blocks * (st.f_frsize != 0 ? st.f_frsize : st.f_bsize) / block;
+  uint64_t free_clusters = st.f_bavail * unit / block;
+  uint64_t total_clusters = st.f_blocks * unit / block;
   if (const auto& limit = drives_[drive]->size_limit) {
     const uint64_t used = used_bytes(drive);
     free_clusters = std::min(free_clusters, used >= *limit ? 0 : (*limit - used) / block);

@@ -134,7 +134,6 @@ class DosDisk {
   std::vector<Entry> list(uint8_t drive, const std::filesystem::path& folder) const;
   bool inside(uint8_t drive, const std::filesystem::path& host) const;
   uint64_t used_bytes(uint8_t drive) const;
-  uint64_t cluster_bytes(uint8_t drive) const;
   // The host file that writing a DOS name in a folder reaches: the entry of that name unless
   // it is a directory or read-only, else a new one; nothing when writing must be refused.
   std::optional<std::filesystem::path> write_target(uint8_t drive,
