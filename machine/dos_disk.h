@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine/far_memory.h"
+#include "machine/firmware_functions.h"
 
 namespace machine {
 
@@ -24,16 +25,6 @@ struct DosRegisters;
 class Host;
 
 inline constexpr uint8_t DRIVE_COUNT = 26;
-inline constexpr std::size_t FIND_DATA_BYTES = 43;
-inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
-inline constexpr std::size_t FIND_NAME_OFFSET = 30;
-
-// DOS attribute bits.
-inline constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
-inline constexpr uint8_t ATTRIBUTE_HIDDEN = 0x02;
-inline constexpr uint8_t ATTRIBUTE_SYSTEM = 0x04;
-inline constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
-inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
 
 // DOS error codes.
 namespace dos_errors {

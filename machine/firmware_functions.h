@@ -3,6 +3,7 @@
 // which serves them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace machine {
@@ -84,5 +85,21 @@ enum DosFunction : uint8_t {
   REPLACE_FILE = 0xE1,
 };
 }  // namespace dos_functions
+
+// The find-data area a directory search (FIND_FIRST, FIND_NEXT) fills: the entry's attribute
+// byte and its zero-terminated name at these offsets.
+inline constexpr std::size_t FIND_DATA_BYTES = 43;
+inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
+inline constexpr std::size_t FIND_NAME_OFFSET = 30;
+
+// DOS attribute bits.
+inline constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
+inline constexpr uint8_t ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr uint8_t ATTRIBUTE_SYSTEM = 0x04;
+inline constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
+
+// CURRENT_DIRECTORY writes at most this many bytes: the path and its zero terminator.
+inline constexpr std::size_t DIRECTORY_TEXT_BYTES = 64;
 
 }  // namespace machine
