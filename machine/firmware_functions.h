@@ -34,6 +34,10 @@ enum GraphicsFunction : uint16_t {
 };
 }  // namespace graphics_functions
 
+// The font selectors of DRAW_TEXT's text attributes (word 4).
+inline constexpr uint16_t BUILT_IN_FONT = 1;
+inline constexpr uint16_t PROGRAM_FONT = 2;  // the font at the attributes' far address
+
 // The scan line the program's wait for the display stops on (it reads the scan position
 // until it reaches the line, then until it is back at it); the machine makes that wait a sleep.
 inline constexpr uint16_t SCAN_WAIT_LINE = 51;

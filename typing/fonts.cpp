@@ -10,7 +10,6 @@ namespace typing {
 
 namespace {
 
-constexpr uint16_t PROGRAM_FONT = 2;
 constexpr char FAMILY_NAME[] = "Brindleton";
 
 int16_t add(int16_t a, int v) {
@@ -56,7 +55,7 @@ int16_t typing_advance(uint8_t code) {
 void begin_typing_glyphs(uint16_t colour) {
   platform::set_text_font(renderer.current_font.glyph_data);
   platform::set_text_attributes(0, typing_style.scale_y, typing_style.scale_x, colour,
-                                PROGRAM_FONT);
+                                platform::PROGRAM_FONT);
   platform::clip_on();
 }
 
@@ -106,7 +105,7 @@ void draw_typing_char(uint8_t code, uint16_t colour) {
 
 void draw_font_glyph(int16_t x, int16_t y, uint8_t font_number, uint16_t colour) {
   platform::set_text_font(SPECIAL_FONTS[std::min<std::size_t>(font_number, 1)]);
-  platform::set_text_attributes(0, 1, 1, colour, PROGRAM_FONT);
+  platform::set_text_attributes(0, 1, 1, colour, platform::PROGRAM_FONT);
   const char glyph = 0;
   platform::draw_text(&glyph, x, y, 1);
 }
