@@ -535,9 +535,9 @@ void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
 
 // 0x3E: BX = handle. A file written to is flushed to the disk before it is closed.
 void DosDisk::close_file(DosRegisters& regs) {
-  OpenFile* const open = open_at(regs.bx);
-  if (open == nullptr) return fail(regs, INVALID_HANDLE);
-  const OpenFile file = *open;
+  OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile file = *found;
   handles_[static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE].reset();
   const bool synced = !file.written || fsync(file.fd) == 0;
   const bool closed = close(file.fd) == 0;
@@ -546,9 +546,9 @@ void DosDisk::close_file(DosRegisters& regs) {
 
 // 0x3F: BX = handle, CX = bytes, DS:DX = where. AX = bytes read (0 at the end of the file).
 void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
-  const OpenFile* const open = open_at(regs.bx);
-  if (open == nullptr) return fail(regs, INVALID_HANDLE);
-  const OpenFile& file = *open;
+  const OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile& file = *found;
   if (!file.readable) return fail(regs, ACCESS_DENIED);
   const std::span<std::byte> buffer = memory.writable_from(FarAddress{regs.dx, regs.ds});
   const std::size_t wanted = std::min<std::size_t>(regs.cx, buffer.size());
@@ -566,9 +566,9 @@ void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
 // 0x40 on a file: BX = handle, CX = bytes, DS:DX = what. AX = bytes written, fewer when the
 // disk is full (the carry stays clear, as DOS has it). CX = 0 cuts the file off here.
 void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
-  OpenFile* const open = open_at(regs.bx);
-  if (open == nullptr) return fail(regs, INVALID_HANDLE);
-  OpenFile& file = *open;
+  OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  OpenFile& file = *found;
   if (!file.writable) return fail(regs, ACCESS_DENIED);
   file.written = true;
   if (regs.cx == 0) {
