@@ -20,7 +20,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <limits>
 
 #include "machine/firmware_functions.h"
 #include "machine/host.h"
@@ -37,21 +36,11 @@ constexpr uint16_t FIRST_FILE_HANDLE = 5;  // 0..4 are DOS's standard devices
 constexpr std::size_t MAX_OPEN_FILES = 15;
 constexpr std::size_t MAX_SEARCHES = 16;
 constexpr std::size_t MAX_PATH_TEXT = 127;
-constexpr std::size_t MAX_DIRECTORY_TEXT = 63;  // a current directory fits DOS's 64 bytes
+constexpr std::size_t MAX_DIRECTORY_TEXT = DIRECTORY_TEXT_BYTES - 1;  // and its terminator
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 constexpr uint16_t NO_SUCH_DRIVE = 0xFFFF;
 constexpr uint64_t SECTOR_BYTES = 512;
-
-uint8_t low_byte(uint16_t word) {
-  return static_cast<uint8_t>(word & 0xFF);
-}
-uint16_t with_low_byte(uint16_t word, uint8_t low) {
-  return static_cast<uint16_t>((word & 0xFF00) | low);
-}
-uint16_t saturate16(uint64_t value) {
-  return static_cast<uint16_t>(std::min<uint64_t>(value, std::numeric_limits<uint16_t>::max()));
-}
 
 void fail(DosRegisters& regs, uint16_t error) {
   regs.carry = true;
@@ -161,6 +150,11 @@ void sync_folder(const fs::path& folder) {
   close(fd);
 }
 
+// The unit statvfs counts blocks in: the fragment size, else the block size (0 if neither).
+uint64_t block_unit(const struct statvfs& st) {
+  return st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+}
+
 std::optional<uint64_t> parse_number(std::string_view text) {
   uint64_t value = 0;
   const char* end = text.data() + text.size();
@@ -224,8 +218,7 @@ bool DosDisk::apply_test_settings(std::string_view text) {
 // --- paths ---------------------------------------------------------------------------------
 
 std::optional<DosDisk::DosPath> DosDisk::parse(std::string_view text, bool with_name,
-                                               bool wildcards, uint16_t& error) const {
-  error = PATH_NOT_FOUND;
+                                               bool wildcards) const {
   DosPath path;
   path.drive = current_;
   if (text.size() >= 2 && text[1] == ':') {
@@ -267,8 +260,22 @@ std::optional<DosDisk::DosPath> DosDisk::parse(std::string_view text, bool with_
     if (!name) return {};
     path.directories.push_back(*name);
   }
-  error = 0;
   return path;
+}
+
+std::optional<DosDisk::DosPath> DosDisk::parse_at(FarMemory& memory, FarAddress address,
+                                                  bool wildcards) const {
+  const std::optional<std::string> text = far_text(memory, address);
+  return text ? parse(*text, true, wildcards) : std::nullopt;
+}
+
+std::optional<DosDisk::Located> DosDisk::locate(FarMemory& memory, FarAddress address,
+                                                bool wildcards) const {
+  std::optional<DosPath> path = parse_at(memory, address, wildcards);
+  if (!path) return {};
+  std::optional<fs::path> folder = host_directory(path->drive, path->directories);
+  if (!folder) return {};
+  return Located{std::move(*path), std::move(*folder)};
 }
 
 bool DosDisk::inside(uint8_t drive, const fs::path& host) const {
@@ -335,11 +342,17 @@ std::optional<fs::path> DosDisk::host_directory(uint8_t drive,
   return folder;
 }
 
-uint64_t DosDisk::cluster_bytes(uint8_t drive) const {
-  struct statvfs st {};
-  if (statvfs(drives_[drive]->root.c_str(), &st) != 0) return SECTOR_BYTES;
-  const uint64_t block = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
-  return block != 0 ? block : SECTOR_BYTES;
+std::optional<fs::path> DosDisk::write_target(uint8_t drive, const fs::path& folder,
+                                              const std::string& name) const {
+  if (const std::optional<Entry> e = find_entry(drive, folder, name)) {
+    if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY)) return {};
+    return e->host;  // the one host file of that DOS name, whatever its case
+  }
+  const fs::path host = folder / name;
+  std::error_code ignored;
+  // A name that is there but was not listed (a link out of the drive) is not written through.
+  if (fs::symlink_status(host, ignored).type() != fs::file_type::not_found) return {};
+  return host;
 }
 
 uint64_t DosDisk::used_bytes(uint8_t drive) const {
@@ -363,52 +376,53 @@ bool DosDisk::call(uint8_t function, DosRegisters& regs, FarMemory& memory) {
   switch (function) {
     case SELECT_DRIVE:
       select_drive(regs);
-      return true;
+      break;
     case CURRENT_DRIVE:
       regs.ax = with_low_byte(regs.ax, current_);
-      return true;
+      break;
     case SET_FIND_AREA:
       find_area_ = FarAddress{regs.dx, regs.ds};
-      return true;
+      break;
     case FREE_SPACE:
       free_space(regs);
-      return true;
+      break;
     case CHANGE_DIRECTORY:
       change_directory(regs, memory);
-      return true;
+      break;
     case CREATE_FILE:
       create_file(regs, memory);
-      return true;
+      break;
     case OPEN_FILE:
       open_file(regs, memory);
-      return true;
+      break;
     case CLOSE_FILE:
       close_file(regs);
-      return true;
+      break;
     case READ_FILE:
       read_file(regs, memory);
-      return true;
+      break;
     case WRITE_FILE:
       write_file(regs, memory);
-      return true;
+      break;
     case DELETE_FILE:
       delete_file(regs, memory);
-      return true;
+      break;
     case CURRENT_DIRECTORY:
       current_directory(regs, memory);
-      return true;
+      break;
     case FIND_FIRST:
       find_first(regs, memory);
-      return true;
+      break;
     case FIND_NEXT:
       find_next(regs, memory);
-      return true;
+      break;
     case REPLACE_FILE:
       replace_file(regs, memory);
-      return true;
+      break;
     default:
       return false;
   }
+  return true;
 }
 
 // 0x0E: DL = drive (0 = A); an unmapped drive leaves the current one. AL = drives there can be.
@@ -428,15 +442,16 @@ void DosDisk::free_space(DosRegisters& regs) {
     regs.ax = NO_SUCH_DRIVE;
     return;
   }
-  const uint64_t block = cluster_bytes(drive);
+  const uint64_t unit = block_unit(st);
+  const uint64_t block = unit != 0 ? unit : SECTOR_BYTES;
   uint64_t sector_bytes = SECTOR_BYTES;
   uint64_t sectors_per_cluster = block / SECTOR_BYTES;
   if (block % SECTOR_BYTES != 0 || sectors_per_cluster == 0) {
     sector_bytes = block;  // an odd block size: one sector a cluster
     sectors_per_cluster = 1;
   }
-  uint64_t free_clusters = st.f_bavail * (st.f_frsize != 0 ? st.f_frsize : st.f_bsize) / block;
-  uint64_t total_clusters = st.f_blocks * (st.f_frsize != 0 ? st.f_frsize : st.f_bsize) / block;
+  uint64_t free_clusters = st.f_bavail * unit / block;
+  uint64_t total_clusters = st.f_blocks * unit / block;
   if (const auto& limit = drives_[drive]->size_limit) {
     const uint64_t used = used_bytes(drive);
     free_clusters = std::min(free_clusters, used >= *limit ? 0 : (*limit - used) / block);
@@ -451,9 +466,8 @@ void DosDisk::free_space(DosRegisters& regs) {
 // 0x3B: DS:DX = a path, drive prefix allowed; that drive's current directory becomes it.
 void DosDisk::change_directory(DosRegisters& regs, FarMemory& memory) {
   const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
   const std::optional<DosPath> path =
-      text && !text->empty() ? parse(*text, false, false, error) : std::nullopt;
+      text && !text->empty() ? parse(*text, false, false) : std::nullopt;
   if (!path || !host_directory(path->drive, path->directories)) return fail(regs, PATH_NOT_FOUND);
   std::size_t length = 0;
   for (const std::string& d : path->directories) length += d.size() + 1;
@@ -461,9 +475,24 @@ void DosDisk::change_directory(DosRegisters& regs, FarMemory& memory) {
   drives_[path->drive]->directory = path->directories;
 }
 
-void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable) {
+std::size_t DosDisk::free_slot() const {
   std::size_t slot = 0;
   while (slot < handles_.size() && handles_[slot]) ++slot;
+  return slot;
+}
+
+bool DosDisk::has_free_slot() const {
+  return free_slot() < MAX_OPEN_FILES;
+}
+
+DosDisk::OpenFile* DosDisk::open_at(uint16_t bx) {
+  const std::size_t slot = static_cast<std::size_t>(bx) - FIRST_FILE_HANDLE;
+  if (bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot]) return nullptr;
+  return &*handles_[slot];
+}
+
+void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable) {
+  const std::size_t slot = free_slot();
   if (slot >= MAX_OPEN_FILES) {
     close(fd);
     return fail(regs, TOO_MANY_OPEN_FILES);
@@ -476,42 +505,23 @@ void DosDisk::open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readab
 // 0x3C: DS:DX = a file name, CX = attributes. Creates the file, or empties one that exists
 // and may be written; opens it for reading and writing.
 void DosDisk::create_file(DosRegisters& regs, FarMemory& memory) {
-  if (handles_.size() >= MAX_OPEN_FILES &&
-      std::none_of(handles_.begin(), handles_.end(), [](const auto& h) { return !h; }))
-    return fail(regs, TOO_MANY_OPEN_FILES);
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  fs::path host = *folder / path->name;
-  if (const std::optional<Entry> e = find_entry(path->drive, *folder, path->name)) {
-    if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY))
-      return fail(regs, ACCESS_DENIED);
-    host = e->host;
-  } else {
-    std::error_code ignored;
-    // A name that is there but was not listed (a link out of the drive) is not written through.
-    if (fs::symlink_status(host, ignored).type() != fs::file_type::not_found)
-      return fail(regs, ACCESS_DENIED);
-  }
-  const int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!has_free_slot()) return fail(regs, TOO_MANY_OPEN_FILES);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::optional<fs::path> host = write_target(at->path.drive, at->folder, at->path.name);
+  if (!host) return fail(regs, ACCESS_DENIED);
+  const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(regs, ACCESS_DENIED);
-  open_handle(regs, fd, path->drive, true, true);
+  open_handle(regs, fd, at->path.drive, true, true);
 }
 
 // 0x3D: DS:DX = a file name, AL = access (0 read, 1 write, 2 both).
 void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
   const uint8_t access_mode = low_byte(regs.ax) & 0x07;
   if (access_mode > 2) return fail(regs, INVALID_ACCESS);
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<Entry> e = find_entry(path->drive, *folder, path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name);
   if (!e) return fail(regs, FILE_NOT_FOUND);
   if (e->attributes & ATTRIBUTE_DIRECTORY) return fail(regs, ACCESS_DENIED);
   const bool readable = access_mode != 1;
@@ -520,16 +530,15 @@ void DosDisk::open_file(DosRegisters& regs, FarMemory& memory) {
   const int flags = readable && writable ? O_RDWR : writable ? O_WRONLY : O_RDONLY;
   const int fd = open(e->host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return fail(regs, ACCESS_DENIED);
-  open_handle(regs, fd, path->drive, readable, writable);
+  open_handle(regs, fd, at->path.drive, readable, writable);
 }
 
 // 0x3E: BX = handle. A file written to is flushed to the disk before it is closed.
 void DosDisk::close_file(DosRegisters& regs) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  const OpenFile file = *handles_[slot];
-  handles_[slot].reset();
+  OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile file = *found;
+  handles_[static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE].reset();
   const bool synced = !file.written || fsync(file.fd) == 0;
   const bool closed = close(file.fd) == 0;
   if (!synced || !closed) fail(regs, WRITE_FAULT);
@@ -537,10 +546,9 @@ void DosDisk::close_file(DosRegisters& regs) {
 
 // 0x3F: BX = handle, CX = bytes, DS:DX = where. AX = bytes read (0 at the end of the file).
 void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  const OpenFile& file = *handles_[slot];
+  const OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  const OpenFile& file = *found;
   if (!file.readable) return fail(regs, ACCESS_DENIED);
   const std::span<std::byte> buffer = memory.writable_from(FarAddress{regs.dx, regs.ds});
   const std::size_t wanted = std::min<std::size_t>(regs.cx, buffer.size());
@@ -558,10 +566,9 @@ void DosDisk::read_file(DosRegisters& regs, FarMemory& memory) {
 // 0x40 on a file: BX = handle, CX = bytes, DS:DX = what. AX = bytes written, fewer when the
 // disk is full (the carry stays clear, as DOS has it). CX = 0 cuts the file off here.
 void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
-  const std::size_t slot = static_cast<std::size_t>(regs.bx) - FIRST_FILE_HANDLE;
-  if (regs.bx < FIRST_FILE_HANDLE || slot >= handles_.size() || !handles_[slot])
-    return fail(regs, INVALID_HANDLE);
-  OpenFile& file = *handles_[slot];
+  OpenFile* const found = open_at(regs.bx);
+  if (found == nullptr) return fail(regs, INVALID_HANDLE);
+  OpenFile& file = *found;
   if (!file.writable) return fail(regs, ACCESS_DENIED);
   file.written = true;
   if (regs.cx == 0) {
@@ -606,13 +613,9 @@ void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
 
 // 0x41: DS:DX = a file name.
 void DosDisk::delete_file(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, false, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<Entry> e = find_entry(path->drive, *folder, path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, false);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::optional<Entry> e = find_entry(at->path.drive, at->folder, at->path.name);
   if (!e) return fail(regs, FILE_NOT_FOUND);
   if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY)) return fail(regs, ACCESS_DENIED);
   if (unlink(e->host.c_str()) != 0) return fail(regs, ACCESS_DENIED);
@@ -656,18 +659,14 @@ bool DosDisk::fill_find_data(Search& search, FarMemory& memory) {
 // found; hidden, system and directory entries only when CX asks for them. The folder is
 // listed here once; 0x4F walks the list.
 void DosDisk::find_first(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> path = text ? parse(*text, true, true, error) : std::nullopt;
-  if (!path) return fail(regs, PATH_NOT_FOUND);
-  const std::optional<fs::path> folder = host_directory(path->drive, path->directories);
-  if (!folder) return fail(regs, PATH_NOT_FOUND);
-  const std::array<char, 11> pattern = fcb_form(path->name);
+  const std::optional<Located> at = locate(memory, FarAddress{regs.dx, regs.ds}, true);
+  if (!at) return fail(regs, PATH_NOT_FOUND);
+  const std::array<char, 11> pattern = fcb_form(at->path.name);
   const uint8_t special = ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM | ATTRIBUTE_DIRECTORY;
   Search search;
   search.id = next_search_id_++;
   if (next_search_id_ == 0) next_search_id_ = 1;
-  for (Entry& e : list(path->drive, *folder))
+  for (Entry& e : list(at->path.drive, at->folder))
     if ((e.attributes & special & ~low_byte(regs.cx)) == 0 && matches(pattern, e.name))
       search.matches.push_back(std::move(e));
   if (!fill_find_data(search, memory)) return fail(regs, NO_MORE_FILES);
@@ -691,12 +690,9 @@ void DosDisk::find_next(DosRegisters& regs, FarMemory& memory) {
 // Ours: DS:DX = a file, ES:DI = its new name on the same drive; a file of that name is
 // replaced in one step (a read-only one, or a directory, is not).
 void DosDisk::replace_file(DosRegisters& regs, FarMemory& memory) {
-  const std::optional<std::string> from_text = far_text(memory, FarAddress{regs.dx, regs.ds});
-  const std::optional<std::string> to_text = far_text(memory, FarAddress{regs.di, regs.es});
-  uint16_t error = PATH_NOT_FOUND;
-  const std::optional<DosPath> from =
-      from_text ? parse(*from_text, true, false, error) : std::nullopt;
-  const std::optional<DosPath> to = to_text ? parse(*to_text, true, false, error) : std::nullopt;
+  // Taken apart first and looked up after: two drives are refused whatever their folders.
+  const std::optional<DosPath> from = parse_at(memory, FarAddress{regs.dx, regs.ds}, false);
+  const std::optional<DosPath> to = parse_at(memory, FarAddress{regs.di, regs.es}, false);
   if (!from || !to) return fail(regs, PATH_NOT_FOUND);
   if (from->drive != to->drive) return fail(regs, 0x11);  // not the same device
   const std::optional<fs::path> from_folder = host_directory(from->drive, from->directories);
@@ -705,19 +701,11 @@ void DosDisk::replace_file(DosRegisters& regs, FarMemory& memory) {
   const std::optional<Entry> source = find_entry(from->drive, *from_folder, from->name);
   if (!source) return fail(regs, FILE_NOT_FOUND);
   if (source->attributes & ATTRIBUTE_DIRECTORY) return fail(regs, ACCESS_DENIED);
-  fs::path target = *to_folder / to->name;
-  if (const std::optional<Entry> old = find_entry(to->drive, *to_folder, to->name)) {
-    if (old->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY))
-      return fail(regs, ACCESS_DENIED);
-    target = old->host;  // keep the one host file of that DOS name
-  } else {
-    std::error_code ignored;
-    if (fs::symlink_status(target, ignored).type() != fs::file_type::not_found)
-      return fail(regs, ACCESS_DENIED);
-  }
-  if (std::rename(source->host.c_str(), target.c_str()) != 0) return fail(regs, ACCESS_DENIED);
+  const std::optional<fs::path> target = write_target(to->drive, *to_folder, to->name);
+  if (!target) return fail(regs, ACCESS_DENIED);
+  if (std::rename(source->host.c_str(), target->c_str()) != 0) return fail(regs, ACCESS_DENIED);
   sync_folder(*to_folder);
-  if (host_ != nullptr) host_->file_replaced(target, to->name);
+  if (host_ != nullptr) host_->file_replaced(*target, to->name);
 }
 
 fs::path default_store_folder() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine/far_memory.h"
+#include "machine/firmware_functions.h"
 
 namespace machine {
 
@@ -24,16 +25,6 @@ struct DosRegisters;
 class Host;
 
 inline constexpr uint8_t DRIVE_COUNT = 26;
-inline constexpr std::size_t FIND_DATA_BYTES = 43;
-inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
-inline constexpr std::size_t FIND_NAME_OFFSET = 30;
-
-// DOS attribute bits.
-inline constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
-inline constexpr uint8_t ATTRIBUTE_HIDDEN = 0x02;
-inline constexpr uint8_t ATTRIBUTE_SYSTEM = 0x04;
-inline constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
-inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
 
 // DOS error codes.
 namespace dos_errors {
@@ -116,8 +107,17 @@ class DosDisk {
     std::string name;  // empty for a directory path
   };
 
-  std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards,
-                               uint16_t& error) const;
+  // A path with its host folder, found.
+  struct Located {
+    DosPath path;
+    std::filesystem::path folder;
+  };
+
+  std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards) const;
+  // The file path at a far address, taken apart (nothing when it is no DOS file path).
+  std::optional<DosPath> parse_at(FarMemory& memory, FarAddress address, bool wildcards) const;
+  // The same with its folder on the host (nothing when a directory of it is not there).
+  std::optional<Located> locate(FarMemory& memory, FarAddress address, bool wildcards) const;
   std::optional<std::filesystem::path> host_directory(uint8_t drive,
                                                       const std::vector<std::string>& dirs) const;
   std::optional<Entry> find_entry(uint8_t drive, const std::filesystem::path& folder,
@@ -125,7 +125,11 @@ class DosDisk {
   std::vector<Entry> list(uint8_t drive, const std::filesystem::path& folder) const;
   bool inside(uint8_t drive, const std::filesystem::path& host) const;
   uint64_t used_bytes(uint8_t drive) const;
-  uint64_t cluster_bytes(uint8_t drive) const;
+  // The host file that writing a DOS name in a folder reaches: the entry of that name unless
+  // it is a directory or read-only, else a new one; nothing when writing must be refused.
+  std::optional<std::filesystem::path> write_target(uint8_t drive,
+                                                    const std::filesystem::path& folder,
+                                                    const std::string& name) const;
 
   void select_drive(DosRegisters& regs);
   void free_space(DosRegisters& regs);
@@ -141,6 +145,9 @@ class DosDisk {
   void find_next(DosRegisters& regs, FarMemory& memory);
   void replace_file(DosRegisters& regs, FarMemory& memory);
   void open_handle(DosRegisters& regs, int fd, uint8_t drive, bool readable, bool writable);
+  std::size_t free_slot() const;  // the first unused handle slot (may be past the last one)
+  bool has_free_slot() const;
+  OpenFile* open_at(uint16_t bx);  // the file of a handle; nothing when it is not open
   bool fill_find_data(Search& search, FarMemory& memory);
 
   std::array<std::optional<Drive>, DRIVE_COUNT> drives_{};

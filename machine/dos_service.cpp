@@ -7,7 +7,6 @@
 // to the DosDisk (dos_disk.h). Every call is counted by its function number (AH); an unknown
 // function fails as DOS fails, with the carry set and error 1.
 #include <algorithm>
-#include <limits>
 
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
@@ -19,16 +18,6 @@ constexpr uint8_t BELL = 7;
 constexpr uint8_t DIRECT_CONSOLE_INPUT = 0xFF;
 constexpr uint16_t STANDARD_OUTPUT = 1;
 constexpr uint16_t STANDARD_ERROR = 2;
-
-uint8_t high_byte(uint16_t word) {
-  return static_cast<uint8_t>(word >> 8);
-}
-uint8_t low_byte(uint16_t word) {
-  return static_cast<uint8_t>(word & 0xFF);
-}
-uint16_t with_low_byte(uint16_t word, uint8_t low) {
-  return static_cast<uint16_t>((word & 0xFF00) | low);
-}
 
 }  // namespace
 

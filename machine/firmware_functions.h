@@ -3,6 +3,7 @@
 // which serves them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace machine {
@@ -32,6 +33,10 @@ enum GraphicsFunction : uint16_t {
   READ_SCAN_POSITION = 0x2B,
 };
 }  // namespace graphics_functions
+
+// The font selectors of DRAW_TEXT's text attributes (word 4).
+inline constexpr uint16_t BUILT_IN_FONT = 1;
+inline constexpr uint16_t PROGRAM_FONT = 2;  // the font at the attributes' far address
 
 // The scan line the program's wait for the display stops on (it reads the scan position
 // until it reaches the line, then until it is back at it); the machine makes that wait a sleep.
@@ -84,5 +89,21 @@ enum DosFunction : uint8_t {
   REPLACE_FILE = 0xE1,
 };
 }  // namespace dos_functions
+
+// The find-data area a directory search (FIND_FIRST, FIND_NEXT) fills: the entry's attribute
+// byte and its zero-terminated name at these offsets.
+inline constexpr std::size_t FIND_DATA_BYTES = 43;
+inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
+inline constexpr std::size_t FIND_NAME_OFFSET = 30;
+
+// DOS attribute bits.
+inline constexpr uint8_t ATTRIBUTE_READ_ONLY = 0x01;
+inline constexpr uint8_t ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr uint8_t ATTRIBUTE_SYSTEM = 0x04;
+inline constexpr uint8_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
+
+// CURRENT_DIRECTORY writes at most this many bytes: the path and its zero terminator.
+inline constexpr std::size_t DIRECTORY_TEXT_BYTES = 64;
 
 }  // namespace machine

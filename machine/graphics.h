@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "machine/firmware_functions.h"
 #include "machine/host.h"
 
 namespace machine {
@@ -44,8 +45,8 @@ struct TextStyle {
   uint16_t colour = 0;
   uint16_t scale_x = 1;
   uint16_t scale_y = 1;
-  uint16_t font_selector = 1;         // 1 built-in, 2 program font
-  std::span<const std::byte> font{};  // selector 2: the font bytes
+  uint16_t font_selector = BUILT_IN_FONT;  // or PROGRAM_FONT
+  std::span<const std::byte> font{};       // PROGRAM_FONT: the font bytes
 };
 
 inline constexpr std::size_t IMAGE_HEADER_BYTES = 16;

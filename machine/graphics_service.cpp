@@ -195,7 +195,7 @@ void Machine::graphics_call(uint16_t function, std::span<uint16_t> block) {
       if (!attributes) return;
       const auto& a = *attributes;
       TextStyle style{a[3], a[2], a[1], a[4], {}};
-      if (style.font_selector == 2) {
+      if (style.font_selector == PROGRAM_FONT) {
         style.font = memory_.readable_from(FarAddress{a[5], a[6]});
         if (style.font.empty()) return;
       }

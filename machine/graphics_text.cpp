@@ -47,7 +47,7 @@ void Graphics::draw_text(const TextStyle& style, std::span<const uint8_t> text, 
   std::array<uint16_t, MAX_GLYPH_ROWS> rows{};
   int64_t x = at.x;
 
-  if (style.font_selector == 1) {
+  if (style.font_selector == BUILT_IN_FONT) {
     const int64_t advance = int64_t{BUILTIN_CELL_WIDTH} * scale_x;
     for (uint8_t code : text) {
       if (x > area.x1) return;
@@ -62,7 +62,7 @@ void Graphics::draw_text(const TextStyle& style, std::span<const uint8_t> text, 
     }
     return;
   }
-  if (style.font_selector != 2 || style.font.size() < 2) return;
+  if (style.font_selector != PROGRAM_FONT || style.font.size() < 2) return;
 
   const int width = std::to_integer<int>(style.font[0]);
   const int height = std::to_integer<int>(style.font[1]);

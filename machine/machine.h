@@ -6,8 +6,10 @@
 // through memory(). Everything here is deterministic given the host's input and clock.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +37,20 @@ struct DosRegisters {
   uint16_t ds = 0, es = 0;  // segments for calls that take addresses
   bool carry = false;
 };
+
+// The halves of a register, and a count too big for one.
+inline uint8_t high_byte(uint16_t word) {
+  return static_cast<uint8_t>(word >> 8);
+}
+inline uint8_t low_byte(uint16_t word) {
+  return static_cast<uint8_t>(word & 0xFF);
+}
+inline uint16_t with_low_byte(uint16_t word, uint8_t low) {
+  return static_cast<uint16_t>((word & 0xFF00) | low);
+}
+inline uint16_t saturate16(uint64_t value) {
+  return static_cast<uint16_t>(std::min<uint64_t>(value, std::numeric_limits<uint16_t>::max()));
+}
 
 // How often each service was called, for tests about firmware traffic.
 class CallCounts {

@@ -79,11 +79,11 @@ void set_marker_attributes(uint16_t kind, uint16_t size_x, uint16_t size_y, uint
                            uint16_t address_offset, uint16_t address_segment);
 void set_text_attributes(uint16_t zero0, uint16_t magnify_y, uint16_t magnify_x,
                          uint16_t colour_word, uint16_t font_selector);
-// The font selectors of TextAttributes' word 4.
-inline constexpr uint16_t BUILT_IN_FONT = 1;
-inline constexpr uint16_t PROGRAM_FONT = 2;  // the font set by set_text_font
+// The font selectors of TextAttributes' word 4; PROGRAM_FONT is the font set by set_text_font.
+using machine::BUILT_IN_FONT;
+using machine::PROGRAM_FONT;
 
-// Words 5 and 6 of TextAttributes: the program font the text calls read with selector 2.
+// Words 5 and 6 of TextAttributes: the program font the text calls read with PROGRAM_FONT.
 void set_text_font(std::span<const std::byte> font);
 
 // --- graphics (subsystem 6) --------------------------------------------------------------

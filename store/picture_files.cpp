@@ -20,7 +20,6 @@ namespace store {
 namespace {
 
 constexpr uint16_t ANY_ENTRY = 0xFFF7;  // every kind of entry except volume labels
-constexpr uint8_t READ_ONLY = 0x01;
 constexpr uint8_t ACCESS_READ = 0;
 constexpr int KIND_EXISTS = 0;
 constexpr int KIND_WRITE = 2;
@@ -59,8 +58,8 @@ int file_access_test(const char* name, int kind) {
             dos::buffer_address(std::span(store_state.access_find_data)));
   if (dos::call(dos::fn::FIND_FIRST, 0, 0, ANY_ENTRY, dos::text_address(name)) == -1) return -1;
   const auto attributes =
-      std::to_integer<uint8_t>(store_state.access_find_data[FIND_ATTRIBUTE_OFFSET]);
-  if (kind == KIND_WRITE && (attributes & READ_ONLY) != 0) return -1;
+      std::to_integer<uint8_t>(store_state.access_find_data[machine::FIND_ATTRIBUTE_OFFSET]);
+  if (kind == KIND_WRITE && (attributes & machine::ATTRIBUTE_READ_ONLY) != 0) return -1;
   return 0;
 }
 

@@ -35,7 +35,8 @@ bool printer_ready() {
 }
 
 void ring_bell() {
-  platform::call_dos(2, 0, 0, BELL, 0, 0);  // DOS function 2: one character to standard output
+  // One character to standard output.
+  platform::call_dos(machine::dos_functions::CONSOLE_OUTPUT, 0, 0, BELL, 0, 0);
 }
 
 void send_bytes(std::initializer_list<uint8_t> bytes) {

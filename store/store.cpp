@@ -41,7 +41,8 @@ constexpr uint8_t KEY_BACKSPACE = 8;
 constexpr uint8_t KEY_DELETE = 127;
 constexpr uint8_t KEY_ESCAPE = 27;
 constexpr uint8_t KEY_ENTER = 13;
-constexpr uint16_t LISTING_ATTRIBUTES = 0x10;  // normal files and directories
+// Normal files and directories.
+constexpr uint16_t LISTING_ATTRIBUTES = machine::ATTRIBUTE_DIRECTORY;
 constexpr uint8_t PAGE_ROWS = 12;
 constexpr uint8_t FIRST_LISTING_ROW = 20;
 constexpr char LISTING_PATTERN[] = "`*.*";
@@ -66,7 +67,8 @@ void draw_listed_name(uint8_t column, uint8_t row) {
   const auto& data = store_state.listing_find_data;
   char name[14] = {};
   std::size_t n = 0;
-  for (std::size_t i = FIND_NAME_OFFSET + 1; i < FIND_DATA_BYTES && n + 1 < sizeof name; ++i) {
+  for (std::size_t i = machine::FIND_NAME_OFFSET + 1;
+       i < machine::FIND_DATA_BYTES && n + 1 < sizeof name; ++i) {
     const char c = static_cast<char>(data[i]);
     if (c == '\0') break;
     if (c != '.') name[n++] = c;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/firmware_functions.h"
 #include "paint/canvas.h"
 
 namespace store {
@@ -19,11 +20,6 @@ inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
 // Keep writes here first: a name no picture can have (pictures begin with the prefix), so a
 // Keep cut short never shows in a listing.
 inline constexpr char KEEP_FILE_NAME[] = "KEEPING.$$$";
-// DOS writes at most 64 bytes of current directory.
-inline constexpr std::size_t DIRECTORY_TEXT_BYTES = 64;
-inline constexpr std::size_t FIND_DATA_BYTES = 43;
-inline constexpr std::size_t FIND_ATTRIBUTE_OFFSET = 21;
-inline constexpr std::size_t FIND_NAME_OFFSET = 30;
 
 struct StoreState {
   std::array<char, PICTURE_NAME_MAX + 1> picture_name{'D', 'o', 'o', 'd', 'l', 'e', 's'};
@@ -37,9 +33,9 @@ struct StoreState {
   std::array<char, CATALOGUE_PATH_MAX + 1> entry_buffer{};
   // The prefix, 7 characters, a full stop, 3 more and the terminator.
   std::array<char, 13> picture_file_name{'`', 'D', 'o', 'o', 'd', 'l', 'e', 's'};
-  std::array<char, DIRECTORY_TEXT_BYTES> directory_text{};
-  std::array<std::byte, FIND_DATA_BYTES> listing_find_data{};
-  std::array<std::byte, FIND_DATA_BYTES> access_find_data{};
+  std::array<char, machine::DIRECTORY_TEXT_BYTES> directory_text{};
+  std::array<std::byte, machine::FIND_DATA_BYTES> listing_find_data{};
+  std::array<std::byte, machine::FIND_DATA_BYTES> access_find_data{};
   // A Fetch reads here, so a short file leaves the Undo picture as it was.
   std::array<std::byte, PICTURE_BYTES> fetch_buffer{};
 };
