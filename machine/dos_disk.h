@@ -36,6 +36,7 @@ inline constexpr uint16_t ACCESS_DENIED = 5;
 inline constexpr uint16_t INVALID_HANDLE = 6;
 inline constexpr uint16_t INVALID_ACCESS = 0x0C;
 inline constexpr uint16_t INVALID_DRIVE = 0x0F;
+inline constexpr uint16_t NOT_SAME_DEVICE = 0x11;
 inline constexpr uint16_t NO_MORE_FILES = 0x12;
 inline constexpr uint16_t WRITE_FAULT = 0x1D;
 }  // namespace dos_errors
@@ -78,6 +79,8 @@ class DosDisk {
   bool apply_test_settings(std::string_view text);
 
  private:
+  static constexpr uint16_t FIRST_FILE_HANDLE = 5;  // 0..4 are DOS's standard devices
+
   struct Drive {
     std::filesystem::path root;  // canonical
     std::vector<std::string> directory;
@@ -131,6 +134,7 @@ class DosDisk {
                                                     const std::filesystem::path& folder,
                                                     const std::string& name) const;
 
+  static void fail(DosRegisters& regs, uint16_t error);  // carry set, AX = the error
   void select_drive(DosRegisters& regs);
   void free_space(DosRegisters& regs);
   void change_directory(DosRegisters& regs, FarMemory& memory);

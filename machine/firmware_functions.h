@@ -106,4 +106,7 @@ inline constexpr uint8_t ATTRIBUTE_ARCHIVE = 0x20;
 // CURRENT_DIRECTORY writes at most this many bytes: the path and its zero terminator.
 inline constexpr std::size_t DIRECTORY_TEXT_BYTES = 64;
 
+// AX from FREE_SPACE when the drive asked about is not there.
+inline constexpr uint16_t NO_SUCH_DRIVE = 0xFFFF;
+
 }  // namespace machine

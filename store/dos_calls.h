@@ -13,8 +13,7 @@ namespace store::dos {
 using machine::FarAddress;
 namespace fn = machine::dos_functions;
 
-// AX from FREE_SPACE when the drive asked about is not there.
-inline constexpr uint16_t NO_SUCH_DRIVE = 0xFFFF;
+using machine::NO_SUCH_DRIVE;
 
 // The far address of zero-terminated text in fixed storage (the text and its terminator).
 inline FarAddress text_address(const char* text) {
