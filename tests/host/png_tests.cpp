@@ -2,8 +2,10 @@
 // indices, top line first, and whose PLTE holds the colours the palette shows.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,6 +69,33 @@ TEST_F(PngTest, AnUnwritablePathFailsAndLeavesNoFile) {
       std::filesystem::temp_directory_path() / "no-such-folder-for-snapshots" / "x.png";
   EXPECT_FALSE(headless::write_png_snapshot(missing, g));
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A disk that fills in the middle of the image: the process's file size limit stands in for
+// it, so the write fails after the file was made and part of it written.
+TEST_F(PngTest, AWriteThatFailsPartWayLeavesNoHalfWrittenFile) {
+  machine::Graphics g;
+  uint32_t noise = 12345;  // a picture that does not compress to a few bytes
+  for (uint8_t& pixel : g.video()) {
+    noise = noise * 1103515245u + 12345u;
+    pixel = static_cast<uint8_t>((noise >> 16) & 0x0F);
+  }
+  ASSERT_TRUE(headless::write_png_snapshot(path, g));
+  const auto whole = std::filesystem::file_size(path);
+  std::filesystem::remove(path);
+
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails
+  rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(whole / 2);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool written = headless::write_png_snapshot(path, g);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace
