@@ -12,8 +12,6 @@
 namespace machine {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t MAX_DIRECTORY_TEXT = DIRECTORY_TEXT_BYTES - 1;  // and its terminator
 constexpr uint64_t SECTOR_BYTES = 512;
 

@@ -9,8 +9,6 @@
 namespace machine {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t MAX_SEARCHES = 16;
 
 }  // namespace

@@ -89,11 +89,12 @@ TEST_F(PngTest, AWriteThatFailsPartWayLeavesNoHalfWrittenFile) {
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails
   rlimit limited = before;
   limited.rlim_cur = static_cast<rlim_t>(whole / 2);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool written = headless::write_png_snapshot(path, g);
-  setrlimit(RLIMIT_FSIZE, &before);
+  const bool limit_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  const bool written = limit_set && headless::write_png_snapshot(path, g);
+  setrlimit(RLIMIT_FSIZE, &before);  // put back before any check can end the test
   std::signal(SIGXFSZ, old_handler);
 
+  ASSERT_TRUE(limit_set);
   EXPECT_FALSE(written);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
