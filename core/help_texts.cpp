@@ -48,7 +48,7 @@ constexpr const char* TYPING_LINES[] = {
     "pointer changes.",
     "",
     "The panel below controls the way your",
-    "typing appears.   Big, Tall and Wide",
+    "typing appears.   Bold, Tall and Wide",
     "alter the size and shape of letters.",
     "'Padding' is the space between letters.",
     "'Leading' is the space between lines.",

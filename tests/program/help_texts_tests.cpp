@@ -6,6 +6,7 @@
 #include "core/help_texts.h"
 #include "core/main_loop.h"
 #include "core/messages.h"
+#include "core/panels.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
 
@@ -54,7 +55,7 @@ const std::vector<ExpectedPage>& expected_pages() {
            {18, "pointer changes."},
            {17, ""},
            {16, "The panel below controls the way your"},
-           {15, "typing appears.   Big, Tall and Wide"},
+           {15, "typing appears.   Bold, Tall and Wide"},
            {14, "alter the size and shape of letters."},
            {13, "'Padding' is the space between letters."},
            {12, "'Leading' is the space between lines."},
@@ -216,6 +217,31 @@ TEST_P(HelpPageTextTest, EveryLineIsTheListedTextOnItsRow) {
   ASSERT_GT(count_pixels(72, 50, 295, 59, 12), 0) << "the prompt drew nothing";
   ASSERT_GT(count_pixels(8, 60, 318, 248, 13), 0) << "the lines drew nothing";
   EXPECT_TRUE(shown == wanted) << "the page differs from its listed lines";
+}
+
+// The page names the buttons that change the letters' size and shape: each must be a button on
+// the Typing panel, under the label it shows there.
+TEST(TypingHelpButtons, TheSizeAndShapeButtonsNamedAreTheTypingPanels) {
+  const std::string line = core::TYPING_HELP.lines[8];
+  const std::string lead = "typing appears.   ";
+  ASSERT_EQ(line.rfind(lead, 0), 0u) << line;
+  std::vector<std::string> named;
+  std::string rest = line.substr(lead.size());
+  for (const char* separator : {", ", " and "}) {
+    const std::size_t at = rest.find(separator);
+    ASSERT_NE(at, std::string::npos) << line;
+    named.push_back(rest.substr(0, at));
+    rest = rest.substr(at + std::string(separator).size());
+  }
+  named.push_back(rest);
+
+  const core::PanelDef& typing = core::PANEL_DIRECTORY[core::PANEL_TYPING];
+  for (const std::string& name : named) {
+    bool found = false;
+    for (int i = 0; i < typing.button_count; ++i)
+      if (name == typing.buttons[i].label) found = true;
+    EXPECT_TRUE(found) << "the Typing panel has no button \"" << name << "\"";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPages, HelpPageTextTest, ::testing::ValuesIn(expected_pages()),
