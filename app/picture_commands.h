@@ -1,5 +1,5 @@
-// `daubster export PICTURE-FILE OUT.png` and `daubster import IN.png PICTURE-FILE`: pictures
-// to and from PNG outside the program, for parents and teachers.
+// `daubster export PICTURE-FILE OUT.png` and `daubster import [--dither] IN.png PICTURE-FILE`:
+// pictures to and from PNG outside the program, for parents and teachers.
 #pragma once
 
 #include <optional>

@@ -82,22 +82,32 @@ void CanvasFitter::add_row(uint32_t y, const uint8_t* rgba) {
   }
 }
 
-void CanvasFitter::finish(CanvasPixels& pixels) const {
-  pixels.assign(static_cast<std::size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT, 0);
-  for (int ty = 0; ty < fit_.height; ++ty) {
-    const auto row = static_cast<std::size_t>(ty);
+void CanvasFitter::finish(CanvasPixels& pixels, Colouring colouring) const {
+  const auto width = static_cast<std::size_t>(fit_.width);
+  std::vector<uint8_t> means(width * static_cast<std::size_t>(fit_.height) * 3);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(fit_.height); ++row) {
     const uint64_t rows = row_high_[row] - row_low_[row];
-    for (int tx = 0; tx < fit_.width; ++tx) {
-      const auto column = static_cast<std::size_t>(tx);
+    for (std::size_t column = 0; column < width; ++column) {
       const uint64_t weight = rows * (column_high_[column] - column_low_[column]) * 255;
-      const uint64_t* sum =
-          sums_.data() + (row * static_cast<std::size_t>(fit_.width) + column) * 3;
-      auto mean = [&](uint64_t s) { return static_cast<uint8_t>((s + weight / 2) / weight); };
-      pixels[static_cast<std::size_t>(fit_.top + ty) * CANVAS_WIDTH +
-             static_cast<std::size_t>(fit_.left + tx)] =
-          nearest_colour(mean(sum[0]), mean(sum[1]), mean(sum[2]));
+      const std::size_t at = (row * width + column) * 3;
+      for (std::size_t c = 0; c < 3; ++c)
+        means[at + c] = static_cast<uint8_t>((sums_[at + c] + weight / 2) / weight);
     }
   }
+  std::vector<uint8_t> indices;
+  if (colouring == Colouring::Dithered) {
+    indices = dither_colours(means, fit_.width, fit_.height);
+  } else {
+    indices.resize(means.size() / 3);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+      indices[i] = nearest_colour(means[i * 3], means[i * 3 + 1], means[i * 3 + 2]);
+  }
+  pixels.assign(static_cast<std::size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT, 0);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(fit_.height); ++row)
+    std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(row * width), width,
+                pixels.begin() + static_cast<std::ptrdiff_t>(
+                                     (static_cast<std::size_t>(fit_.top) + row) * CANVAS_WIDTH +
+                                     static_cast<std::size_t>(fit_.left)));
 }
 
 // The distance is the "red mean" weighted Euclidean one: squared differences weighted

@@ -2,12 +2,14 @@
 // into the canvas pixels they fall in, so a large photo needs memory for one row, not for the
 // whole image. The image is fitted keeping its proportions (averaging the pixels each canvas
 // pixel covers, or repeating pixels when it is smaller), centred on colour 0, laid over colour 0
-// where it is transparent, and each pixel mapped to its nearest colour (nearest_colour).
+// where it is transparent, and each pixel mapped to its nearest colour (nearest_colour), or
+// diffused (colour_dither.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "host/picture_png/colour_dither.h"
 #include "host/picture_png/picture_png.h"
 
 namespace picture_png {
@@ -18,7 +20,7 @@ class CanvasFitter {
   void begin(uint32_t width, uint32_t height);
   // Row y: width pixels of 8-bit red, green, blue and alpha, not premultiplied.
   void add_row(uint32_t y, const uint8_t* rgba);
-  void finish(CanvasPixels& pixels) const;
+  void finish(CanvasPixels& pixels, Colouring colouring = Colouring::Nearest) const;
 
  private:
   // Where the picture lands: the largest rectangle of the image's proportions that fits the

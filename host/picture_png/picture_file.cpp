@@ -52,14 +52,15 @@ Problem write_png_copy(const std::filesystem::path& picture_file, std::string_vi
   return write_canvas_png(picture_file.parent_path() / *name, pixels, colours, true);
 }
 
-Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture) {
+Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture,
+                       Colouring colouring) {
   // Refused before the PNG is read: an existing picture is never replaced.
   std::error_code error;
   if (std::filesystem::symlink_status(picture, error).type() !=
       std::filesystem::file_type::not_found)
     return in_quotes(picture.string()) + " already exists; it was left as it is";
   CanvasPixels pixels;
-  if (Problem problem = read_png_canvas(png, pixels)) return problem;
+  if (Problem problem = read_png_canvas(png, pixels, colouring)) return problem;
   return write_file_whole(picture, picture_bytes(pixels), false);
 }
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/picture_png/colour_dither.h"
+
 namespace picture_png {
 
 inline constexpr int CANVAS_WIDTH = 288;
@@ -52,9 +54,11 @@ uint8_t nearest_colour(uint8_t r, uint8_t g, uint8_t b);
 
 // Reads any PNG, fits it into the canvas keeping its proportions (averaging the pixels each
 // canvas pixel covers, or repeating pixels when it is smaller), centres it on colour 0 and
-// maps each pixel to its nearest colour. Transparent parts are laid over colour 0, so an
-// Overlay of the picture leaves the canvas showing there.
-Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels);
+// maps each pixel to its nearest colour, or diffuses the colours (Colouring::Dithered).
+// Transparent parts are laid over colour 0, so an Overlay of the picture leaves the canvas
+// showing there.
+Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels,
+                        Colouring colouring = Colouring::Nearest);
 
 // Writes canvas pixels as a 16-colour indexed PNG in the given colours, through a temporary
 // file in the same folder, so the file is there whole or not at all. With replace false an
@@ -79,6 +83,7 @@ Problem write_png_copy(const std::filesystem::path& picture_file, std::string_vi
 // The two commands: a picture file to a PNG in the standard colours, and a PNG to a picture
 // file. Neither replaces an existing output.
 Problem export_picture(const std::filesystem::path& picture, const std::filesystem::path& png);
-Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture);
+Problem import_picture(const std::filesystem::path& png, const std::filesystem::path& picture,
+                       Colouring colouring = Colouring::Nearest);
 
 }  // namespace picture_png

@@ -109,7 +109,8 @@ void decode(std::FILE* file, Rows& rows, ReadState& state) {
 
 }  // namespace
 
-Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels) {
+Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels,
+                        Colouring colouring) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr)
     return "cannot read " + in_quotes(path.string()) + ": " + std::strerror(errno);
@@ -126,7 +127,7 @@ Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels)
   std::fclose(file);
   switch (state.outcome) {
     case ReadState::Read:
-      rows.fitter.finish(pixels);
+      rows.fitter.finish(pixels, colouring);
       return std::nullopt;
     case ReadState::TooLarge:
       return in_quotes(path.string()) + " is " + std::to_string(state.width) + " x " +

@@ -298,7 +298,7 @@ const Daubster = (() => {
   // "Open picture": the browser decodes the PNG and hands it to the host in strips of rows,
   // which fits it into the canvas as the desktop's importer does and keeps it in drive C:
   // under a name the child fetches.
-  async function openPicture(file) {
+  async function openPicture(file, dithered) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (!isPng(bytes)) {
       notice(`${file.name} is not a PNG file.`);
@@ -334,7 +334,7 @@ const Daubster = (() => {
       Module._web_open_rows(count);
     }
     bitmap.close();
-    if (!Module._web_open_finish()) {
+    if (!Module._web_open_finish(dithered ? 1 : 0)) {
       notice(answer(), 10000);
       return;
     }
@@ -445,7 +445,7 @@ const Daubster = (() => {
       return;
     }
     opening = true;
-    openPicture(file)
+    openPicture(file, document.getElementById('open-dither').checked)
       .catch((error) => notice(`${file.name} could not be opened (${error.message}).`))
       .finally(() => { opening = false; });
   });

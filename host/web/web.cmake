@@ -17,7 +17,8 @@ add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_d
   ${web_dir}/web_keys.cpp ${web_dir}/web_printer.cpp ${web_dir}/web_open.cpp
   ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/job_splitter.cpp
   ${shared_dir}/printer/page.cpp
-  ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/picture_pixels.cpp)
+  ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/colour_dither.cpp
+  ${shared_dir}/picture_png/picture_pixels.cpp)
 target_link_libraries(daubster_web PRIVATE daubster_program)
 daubster_warn(daubster_web)
 # Only main catches the machine's halt; code between it and the throw keeps no resources, so

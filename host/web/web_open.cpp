@@ -1,8 +1,8 @@
 // "Open picture": a PNG the person chose, decoded by the browser, becomes a picture in drive
 // C: the child can Fetch. The page hands the image over in strips of RGBA rows; the fitting
 // and the colours are the desktop importer's own (host/picture_png), so both give the same
-// picture for the same image. The picture never replaces one already there: it takes the first
-// free name of OPENED, OPENED2, ... OPENED9.
+// picture for the same image, in nearest colours or, for a photo, diffused. The picture never
+// replaces one already there: it takes the first free name of OPENED, OPENED2, ... OPENED9.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -105,15 +105,16 @@ EMSCRIPTEN_KEEPALIVE void web_open_rows(uint32_t rows) {
                            opening.strip.data() + std::size_t{i} * opening.width * 4);
 }
 
-// Writes the picture; returns its name (1 after) or 0 with the line in web_open_answer.
-EMSCRIPTEN_KEEPALIVE int web_open_finish() {
+// Writes the picture, its colours diffused when dithered is not 0; returns 1 (its name in
+// web_open_answer) or 0 with the line there.
+EMSCRIPTEN_KEEPALIVE int web_open_finish(int dithered) {
   using namespace picture_png;
   if (opening.width == 0 || opening.next_row != opening.height) {
     opening.answer = "The picture could not be read whole.";
     return 0;
   }
   CanvasPixels pixels;
-  opening.fitter.finish(pixels);
+  opening.fitter.finish(pixels, dithered != 0 ? Colouring::Dithered : Colouring::Nearest);
   opening.strip = {};
   for (int n = 1; n <= MAX_OPENED_NAMES; ++n) {
     const std::string name = n == 1 ? "OPENED" : "OPENED" + std::to_string(n);

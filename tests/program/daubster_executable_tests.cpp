@@ -423,7 +423,10 @@ TEST_F(DaubsterExecutable, PictureCommandsAnswerWithTheirStatusAndOneLine) {
       {{"import", "steps.txt", "`X"}, 1, "is not a PNG file"},
       {{"export", "steps.txt", "x.png"}, 1, "too short for a picture"},
       {{"export", "`SHOT"}, 2, "usage: daubster export PICTURE-FILE OUT.png"},
-      {{"import", "a", "b", "c"}, 2, "usage: daubster import IN.png PICTURE-FILE"},
+      {{"import", "a", "b", "c"}, 2, "usage: daubster import [--dither] IN.png PICTURE-FILE"},
+      {{"import", "--dither", "screen.png", "`MIXED"}, 0, ""},
+      {{"import", "--dots", "screen.png", "`Y"}, 2, "usage: daubster import [--dither]"},
+      {{"export", "--dither", "`SHOT", "z.png"}, 2, "usage: daubster export PICTURE-FILE OUT.png"},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.args[0] + " " + line.args[1]);

@@ -192,6 +192,70 @@ function paintedCount(screen) {
   return canvasOf(screen).filter((p) => p !== BLACK).length;
 }
 
+// A photo-like gradient of the canvas's own size, so each canvas pixel is one image pixel.
+function photoPixel(x, y) {
+  const wave = 12 * Math.sin(x / 23) * Math.cos(y / 17);
+  const clamp = (v) => Math.max(0, Math.min(255, Math.round(v)));
+  if (y < 80) return [clamp(110 + y * 0.6 + wave), clamp(150 + y * 0.5), clamp(215 - y * 0.3), 0xFF];
+  const depth = (y - 80) / 128;
+  const tree = 0.5 + 0.5 * Math.sin(x / 31 + y / 41);
+  return [clamp(60 + 70 * depth * tree + wave), clamp(120 + 50 * (1 - depth) - 30 * tree),
+    clamp(40 + 25 * depth), 0xFF];
+}
+
+// The mean distance, over the canvas's 8 x 8 blocks, between the block's mean colour in the
+// image and on the screen.
+function meanBlockError(canvas) {
+  let sum = 0;
+  let blocks = 0;
+  for (let by = 0; by < 26; ++by) {
+    for (let bx = 0; bx < 36; ++bx) {
+      const want = [0, 0, 0];
+      const got = [0, 0, 0];
+      for (let row = by * 8; row < by * 8 + 8; ++row) {
+        for (let x = bx * 8; x < bx * 8 + 8; ++x) {
+          const p = photoPixel(x, row);
+          const c = canvas[row * 288 + x];
+          const shown = [c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF];
+          for (let i = 0; i < 3; ++i) { want[i] += p[i]; got[i] += shown[i]; }
+        }
+      }
+      sum += Math.hypot(...want.map((w, i) => (w - got[i]) / 64));
+      blocks += 1;
+    }
+  }
+  return sum / blocks;
+}
+
+test('"Open picture" with "Photo colours" keeps a photo\'s colours in dots of the 16', async () => {
+  const {context, page, errors} = await openPage(session);
+  try {
+    const png = makePng(288, 208, photoPixel);
+    let shown = null;
+    const errorOf = async (name) => {
+      const before = JSON.stringify(shown);
+      await fetchPicture(page, name);
+      await untilScreen(page, (p) => at(p, 0, 249) !== BLACK &&
+        JSON.stringify(canvasOf(p)) !== before, `${name} fetched`);
+      await page.waitForTimeout(200);  // the whole picture drawn
+      shown = canvasOf(await screenPixels(page));
+      return meanBlockError(shown);
+    };
+    await page.setInputFiles('#open-picture', {name: 'park.png', mimeType: 'image/png', buffer: png});
+    await page.waitForFunction(() => Daubster.stats.opened === 1, null, {timeout: 5000});
+    await page.check('#open-dither');
+    await page.setInputFiles('#open-picture', {name: 'park.png', mimeType: 'image/png', buffer: png});
+    await page.waitForFunction(() => Daubster.stats.opened === 2, null, {timeout: 5000});
+    assert.match(await page.textContent('#message'), /Fetch the picture OPENED2 /);
+    const nearest = await errorOf('opened');
+    const dithered = await errorOf('opened2');
+    assert.ok(dithered * 5 < nearest, `mean block error ${dithered} dithered, ${nearest} nearest`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('"Open picture" refuses what is no PNG, or too large, in one line, keeping nothing', async () => {
   const {context, page, errors} = await openPage(session);
   try {
