@@ -95,6 +95,7 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
 TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--frob"}, "unknown option '--frob'"},
+      {{"--frob=1"}, "unknown option '--frob'"},
       {{"-x"}, "unknown option '-x'"},
       {{"picture.pic"}, "unexpected argument 'picture.pic'"},
       {{"--store"}, "option '--store' needs a value"},
