@@ -15,8 +15,6 @@
 
 #include "app/options.h"
 #include "app/picture_commands.h"
-#include "core/main_loop.h"
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/headless/session_recorder.h"
@@ -24,6 +22,8 @@
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 
 #ifdef DAUBSTER_HAVE_SDL
 #include "host/sdl/sdl_host.h"

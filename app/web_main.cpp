@@ -3,11 +3,11 @@
 // from the browser's storage; the run ends only when the child chooses to exit.
 #include <emscripten.h>
 
-#include "core/main_loop.h"
-#include "core/program_state.h"
 #include "host/web/web_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "core/program_state.h"
+#include "core/canvas.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "paint/area.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/program_state.h"
 
 namespace {
 

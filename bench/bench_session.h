@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "core/main_loop.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
 
 namespace bench {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench_session.h"
-#include "core/main_loop.h"
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <thread>
 
 #include "bench_session.h"
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "host/printer/page.h"
 #include "host/printer/printer.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/program_state.h"
 #include "store/printing.h"
 
 namespace {

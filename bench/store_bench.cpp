@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "core/program_state.h"
+#include "core/canvas.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/program_state.h"
 #include "store/store.h"
 #include "temp_folder.h"
 

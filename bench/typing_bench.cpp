@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "colour/palette.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
-#include "core/program_state.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 #include "typing/fonts.h"
 #include "typing/typing.h"
 

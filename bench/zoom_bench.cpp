@@ -7,18 +7,18 @@
 #include <string>
 
 #include "bench_session.h"
-#include "colour/palette.h"
 #include "colour/zoom.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
-#include "core/program_state.h"
 #include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 
 namespace {
 

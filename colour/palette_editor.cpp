@@ -3,10 +3,10 @@
 // been set so the words on the panel can no longer be read.
 #include "colour/palette_editor.h"
 
-#include "colour/palette.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "platform/pens.h"

@@ -7,16 +7,16 @@
 #include <array>
 #include <span>
 
-#include "colour/palette.h"
 #include "colour/pixel_block.h"
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/panels.h"
+#include "core/pointer.h"
 #include "core/services.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

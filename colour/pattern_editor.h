@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 
 namespace colour {
 

@@ -2,10 +2,10 @@
 // press ends in wait_release, which also swallows the press that closes the panel.
 #include "colour/whizzo.h"
 
-#include "colour/palette.h"
 #include "colour/palette_editor.h"
 #include "colour/pattern_editor.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "platform/firmware.h"

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <span>
 
-#include "colour/palette.h"
 #include "colour/pixel_block.h"
+#include "core/canvas.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
+#include "core/pointer.h"
 #include "core/services.h"
-#include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

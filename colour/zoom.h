@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 
 namespace colour {
 

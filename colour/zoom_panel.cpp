@@ -2,15 +2,15 @@
 // CanvasSnapshot, so whichever view is hidden is kept whole in the snapshot.
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "colour/zoom.h"
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

@@ -1,6 +1,6 @@
 #include "core/input.h"
 
-#include "paint/canvas.h"
+#include "core/canvas.h"
 #include "platform/firmware.h"
 
 namespace core {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "colour/palette.h"
+#include "core/canvas.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
 
 namespace core {

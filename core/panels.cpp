@@ -1,10 +1,10 @@
 #include "core/panels.h"
 
+#include "core/canvas.h"
 #include "core/input.h"
+#include "core/pointer.h"
 #include "core/services.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/pens.h"
 
 namespace core {

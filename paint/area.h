@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "paint/canvas.h"
+#include "core/canvas.h"
 
 namespace paint {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/canvas.h"
 #include "core/input.h"
 #include "paint/area.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "colour/palette.h"
+#include "core/canvas.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "paint/brush.h"
-#include "paint/canvas.h"
 #include "paint/polys.h"
 
 namespace paint {

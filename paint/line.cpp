@@ -1,9 +1,9 @@
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "core/input.h"
+#include "core/palette.h"
+#include "core/pointer.h"
 #include "paint/line_rubber.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

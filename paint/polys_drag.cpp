@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "colour/palette.h"
 #include "core/input.h"
-#include "paint/pointer.h"
+#include "core/palette.h"
+#include "core/pointer.h"
 #include "paint/polys.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

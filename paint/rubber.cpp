@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "core/input.h"
+#include "core/pointer.h"
 #include "paint/brush.h"
 #include "paint/line_rubber.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
 
 namespace paint {

@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "paint/brush.h"
 #include "platform/pens.h"
 

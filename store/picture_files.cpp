@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/canvas.h"
 #include "core/messages.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "store/dos_calls.h"
 #include "store/store.h"

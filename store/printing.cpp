@@ -5,11 +5,11 @@
 // and a printer that stops taking bytes is called for with the bell and a message.
 #include "store/printing.h"
 
+#include "core/canvas.h"
 #include "core/input.h"
 #include "core/panels.h"
+#include "core/pointer.h"
 #include "core/services.h"
-#include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

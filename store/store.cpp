@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "core/services.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
 #include "store/dos_calls.h"
 #include "store/printing.h"

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/canvas.h"
 #include "machine/firmware_functions.h"
-#include "paint/canvas.h"
 
 namespace store {
 

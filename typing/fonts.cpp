@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
-#include "core/program_state.h"
 #include "core/services.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 
 namespace {
 

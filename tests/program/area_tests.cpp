@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "core/canvas.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/area.h"
-#include "paint/canvas.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

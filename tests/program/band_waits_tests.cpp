@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "core/input.h"
-#include "core/main_loop.h"
-#include "core/program_state.h"
+#include "core/pointer.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/line_rubber.h"
-#include "paint/pointer.h"
 #include "paint/polys.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
+#include "program/program_state.h"
 #include "program/recording_host.h"
 #include "program/script_steps.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/brush.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

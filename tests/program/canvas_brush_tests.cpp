@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/brush.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "colour/palette.h"
 #include "colour/zoom.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
+#include "core/pointer.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/area.h"
 #include "paint/brush.h"
-#include "paint/pointer.h"
 #include "platform/pens.h"
 #include "program_fixture.h"
 #include "script_steps.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
-#include "paint/canvas.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

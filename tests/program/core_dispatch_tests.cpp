@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
 #include "colour/whizzo.h"
+#include "core/canvas.h"
 #include "core/input.h"
-#include "core/main_loop.h"
-#include "core/main_panel.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "paint/brush.h"
-#include "paint/canvas.h"
 #include "paint/jars.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
+#include "program/main_panel.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 

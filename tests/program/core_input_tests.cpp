@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "machine/firmware_functions.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // Start-up as a child sees it: the console strings, the first screen, the firmware's state.
 #include <vector>
 
-#include "colour/palette.h"
+#include "core/canvas.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "colour/palette.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"

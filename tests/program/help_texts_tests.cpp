@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/help_texts.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

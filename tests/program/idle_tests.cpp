@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
-#include "core/program_state.h"
+#include "core/pointer.h"
 #include "host/headless/headless_host.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 #include "program/script_steps.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
-#include "core/program_state.h"
 #include "core/tools.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "paint/jars.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 #include "program/recording_host.h"
 #include "program/script_steps.h"
 

@@ -4,8 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
@@ -13,6 +12,7 @@
 #include "paint/brush.h"
 #include "paint/jars.h"
 #include "paint/polys.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

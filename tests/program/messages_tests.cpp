@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 

@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
-#include "colour/palette.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "machine/firmware_functions.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "program_fixture.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 #include "program_fixture.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-#include "colour/palette.h"
 #include "colour/pattern_editor.h"
+#include "core/canvas.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "colour/palette.h"
 #include "colour/pixel_block.h"
-#include "paint/canvas.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "platform/pens.h"
 #include "program/program_fixture.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "colour/palette.h"
 #include "colour/whizzo.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/polys.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

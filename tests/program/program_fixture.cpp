@@ -1,9 +1,9 @@
 #include "program_fixture.h"
 
-#include "core/main_loop.h"
 #include "core/panels.h"
-#include "paint/pointer.h"
+#include "core/pointer.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 
 machine::MachineHalt ProgramTest::run_program(std::string_view text) {
   host_.add_script(text);

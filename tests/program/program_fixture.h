@@ -15,10 +15,10 @@
 
 #include "child_process.h"
 #include "core/panels.h"
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/program_state.h"
 
 // A screen place (x, y).
 using Pixel = std::pair<int, int>;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 

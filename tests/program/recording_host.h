@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/program_state.h"
 
 // Frames keep the machine's order: top row first.
 class RecordingHost : public headless::HeadlessHost {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/panels.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

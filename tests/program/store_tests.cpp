@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "core/canvas.h"
 #include "core/panels.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "store/store.h"
 #include "store_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
 #include "program/program_fixture.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string_view>
 
-#include "paint/canvas.h"
+#include "core/canvas.h"
 #include "program/program_fixture.h"
 #include "typing/fonts.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
-#include "core/main_loop.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "host/headless/script.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 #include "program/typing_reference.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "colour/palette.h"
 #include "colour/whizzo.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
 #include "colour/zoom.h"
-#include "core/main_loop.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
-#include "paint/canvas.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 

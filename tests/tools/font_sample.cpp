@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/program_state.h"
 #include "typing/fonts.h"
 
 namespace {

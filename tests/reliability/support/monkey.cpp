@@ -9,12 +9,12 @@
 #include <memory>
 #include <sstream>
 
-#include "colour/palette.h"
 #include "colour/pattern_editor.h"
 #include "colour/zoom.h"
-#include "core/main_loop.h"
+#include "core/canvas.h"
+#include "core/palette.h"
 #include "core/panels.h"
-#include "core/program_state.h"
+#include "core/pointer.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "host/headless/headless_host.h"
@@ -23,9 +23,9 @@
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "paint/area.h"
-#include "paint/canvas.h"
-#include "paint/pointer.h"
 #include "platform/firmware.h"
+#include "program/main_loop.h"
+#include "program/program_state.h"
 #include "temp_folder.h"
 #include "typing/typing.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "colour/palette.h"
+#include "core/palette.h"
 
 namespace colour {
 

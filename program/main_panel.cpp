@@ -1,20 +1,20 @@
 // The main panel's buttons.
-#include "core/main_panel.h"
+#include "program/main_panel.h"
 
 #include "colour/pattern_editor.h"
 #include "colour/whizzo.h"
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/panels.h"
-#include "core/quit_panel.h"
 #include "core/services.h"
 #include "core/tools.h"
 #include "paint/area.h"
 #include "paint/brush_panel.h"
-#include "paint/canvas.h"
 #include "paint/jars.h"
 #include "paint/polys.h"
+#include "program/quit_panel.h"
 #include "store/store.h"
 #include "typing/typing.h"
 

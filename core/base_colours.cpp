@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/services.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "colour/palette.h"
 #include "colour/pattern_editor.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/services.h"
 #include "platform/pens.h"
 

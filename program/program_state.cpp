@@ -1,4 +1,4 @@
-#include "core/program_state.h"
+#include "program/program_state.h"
 
 #include "platform/platform_state.h"
 

@@ -1,12 +1,12 @@
-#include "colour/palette.h"
+#include "core/canvas.h"
 #include "core/input.h"
-#include "core/main_loop.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
 #include "core/tools.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 
 namespace core {
 

@@ -1,16 +1,16 @@
 // The Quit panel: wipe the canvas (which Undo can bring back), go back to painting, end the
 // program, or read its help page. Modal: it runs its own wait until one of them is chosen.
-#include "core/quit_panel.h"
+#include "program/quit_panel.h"
 
+#include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
-#include "core/main_loop.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "core/services.h"
-#include "paint/canvas.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/main_loop.h"
 
 namespace core {
 

@@ -1,12 +1,12 @@
-#include "paint/pointer.h"
+#include "core/pointer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "colour/palette.h"
 #include "colour/zoom.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/area.h"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "colour/palette.h"
 #include "common/text_art.h"
+#include "core/palette.h"
 
 namespace colour {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/text_art.h"
-#include "paint/pointer.h"
+#include "core/pointer.h"
 
 namespace paint {
 

@@ -1,18 +1,18 @@
 // The program's whole state as one record, and the one place that resets it.
 #pragma once
 
-#include "colour/palette.h"
 #include "colour/pattern_editor.h"
 #include "colour/whizzo.h"
 #include "colour/zoom.h"
+#include "core/canvas.h"
 #include "core/input.h"
+#include "core/palette.h"
 #include "core/panels.h"
+#include "core/pointer.h"
 #include "core/tools.h"
 #include "paint/area.h"
 #include "paint/brush.h"
-#include "paint/canvas.h"
 #include "paint/jars.h"
-#include "paint/pointer.h"
 #include "paint/polys.h"
 #include "store/printing.h"
 #include "store/store.h"

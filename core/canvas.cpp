@@ -1,4 +1,4 @@
-#include "paint/canvas.h"
+#include "core/canvas.h"
 
 #include "platform/firmware.h"
 
