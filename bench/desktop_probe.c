@@ -1,6 +1,16 @@
-/* The desktop window as a person meets it, for bench/measure_desktop.sh: presses and drags
- * made through XTest, the window's picture read back from the X server.
+/* The desktop window as a person meets it, for bench/measure_desktop.sh: a program started and
+ * its window watched, presses and drags made through XTest, the window's picture read back
+ * from the X server.
  *
+ *   desktop_probe start OUT PROGRAM [ARGS...]
+ *                                      runs PROGRAM in this very process (so whoever started
+ *                                      the probe waits for the program as its own child) and,
+ *                                      from a watcher of its own, writes to OUT when the
+ *                                      program's window was mapped and when it first showed
+ *                                      a picture (drawing, through XDamage, after which the
+ *                                      window is not all black), in milliseconds from just
+ *                                      before the program started: "window ID", "mapped MS",
+ *                                      "first_frame MS". OUT appears whole, or not at all.
  *   desktop_probe WINDOW press COUNT   press-to-frame: for each press, the time from the
  *                                      button going down until the window shows paint at
  *                                      the pressed pixel, polling the window image every
@@ -13,16 +23,21 @@
  *
  * Points are in the program's screen pixels (320 x 250, y from the bottom), mapped through the
  * window's whole-factor scale and centred letterbox, like the window does. The program must
- * show the main panel with Draw, its first tool. Press times are printed one a line in
- * milliseconds, then "median", "p90" and "max" lines. Build: cc -O2 desktop_probe.c -lXtst
- * -lX11 */
+ * show the main panel with Draw, its first tool (or be bench/floor.c, which paints wherever it
+ * is pressed). Press times are printed one a line in milliseconds, then "median", "p90" and
+ * "max" lines. Built with the benchmarks (CMake target desktop_probe: Xlib, XTest, XDamage). */
+#define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #define SCREEN_W 320
 #define SCREEN_H 250
@@ -35,7 +50,7 @@ static int watched; /* window pixels each way watched of a pressed pixel: at mos
 static double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
 static void sleep_ms(double ms) {
@@ -143,7 +158,7 @@ static int drag(double seconds, double rate) {
   button(1);
   const double start = now_ms();
   for (long i = 0;; ++i) {
-    const double due = start + i * 1e3 / rate;
+    const double due = start + (double)i * 1e3 / rate;
     if (due - start >= seconds * 1e3) break;
     while (now_ms() < due) sleep_ms(due - now_ms());
     /* Back and forth along a zigzag over the canvas, a few pixels a move. */
@@ -157,9 +172,100 @@ static int drag(double seconds, double rate) {
   return 0;
 }
 
+/* Whether the window shows anything but black, judged on three rows across it. */
+static int shows_picture(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return 0;
+  for (int k = 1; k <= 3; ++k) {
+    XImage* row = XGetImage(d, w, 0, a.height * k / 4, (unsigned)a.width, 1, AllPlanes, ZPixmap);
+    if (row == NULL) continue;
+    int found = 0;
+    for (int x = 0; x < a.width && !found; ++x) found = (XGetPixel(row, x, 0) & 0xFFFFFF) != 0;
+    XDestroyImage(row);
+    if (found) return 1;
+  }
+  return 0;
+}
+
+/* The watcher's side of start: every top-level window made from now on is watched for
+ * drawing; the first one mapped is the program's, and its first frame the first drawing after
+ * which it shows anything but black (a window cleared to black is not yet a picture). Returns
+ * once that has come, or after 10 s. */
+static int watch_start(const char* out, int ready_fd, int go_fd) {
+  Display* d = XOpenDisplay(NULL);
+  int damage_event = 0, damage_error = 0;
+  if (d == NULL || !XDamageQueryExtension(d, &damage_event, &damage_error)) {
+    fprintf(stderr, "desktop_probe: no display with the DAMAGE extension\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+  double started = 0;
+  if (write(ready_fd, "r", 1) != 1 || read(go_fd, &started, sizeof started) != sizeof started)
+    return 1;
+  Window shown = 0;
+  double mapped = -1, drawn = -1;
+  struct pollfd connection = {ConnectionNumber(d), POLLIN, 0};
+  while (drawn < 0 && now_ms() - started < 10000) {
+    if (XPending(d) == 0) {
+      poll(&connection, 1, 100);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    const double at = now_ms() - started;
+    if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+      XDamageCreate(d, e.xcreatewindow.window, XDamageReportNonEmpty);
+    } else if (e.type == MapNotify && shown == 0) {
+      shown = e.xmap.window;
+      mapped = at;
+    } else if (e.type == damage_event + XDamageNotify) {
+      const XDamageNotifyEvent* damage = (const XDamageNotifyEvent*)&e;
+      XDamageSubtract(d, damage->damage, None, None); /* report the next drawing too */
+      if (damage->drawable == shown && shows_picture(d, shown)) drawn = at;
+    }
+  }
+  char part[4096];
+  snprintf(part, sizeof part, "%s.part", out);
+  FILE* f = fopen(part, "w");
+  if (f == NULL) return 1;
+  fprintf(f, "window 0x%lx\nmapped %.2f\nfirst_frame %.2f\n", shown, mapped, drawn);
+  if (fclose(f) != 0 || rename(part, out) != 0) return 1;
+  return drawn < 0;
+}
+
+static int start(const char* out, char** program) {
+  int ready[2], go[2];
+  if (pipe(ready) != 0 || pipe(go) != 0) return 1;
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    /* The watcher is a grandchild, left to init, so the program never has a child of ours. */
+    if (fork() == 0) _exit(watch_start(out, ready[1], go[0]));
+    _exit(0);
+  }
+  waitpid(child, NULL, 0);
+  close(ready[1]);
+  close(go[0]);
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1) return 1;
+  const double started = now_ms();
+  if (write(go[1], &started, sizeof started) != sizeof started) return 1;
+  close(ready[0]);
+  close(go[1]);
+  execvp(program[0], program);
+  perror("desktop_probe: cannot start the program");
+  return 127;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && strcmp(argv[1], "start") == 0) return start(argv[2], argv + 3);
   if (argc < 4) {
-    fprintf(stderr, "usage: %s WINDOW press COUNT | WINDOW drag SECONDS RATE\n", argv[0]);
+    fprintf(stderr,
+            "usage: %s start OUT PROGRAM [ARGS...] | WINDOW press COUNT | WINDOW drag SECONDS "
+            "RATE\n",
+            argv[0]);
     return 2;
   }
   display = XOpenDisplay(NULL);

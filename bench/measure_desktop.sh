@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
-# Measures the desktop window on a virtual X display, with the same method each time:
+# Measures the desktop window against the floor of the stack (bench/floor.c: the least SDL2
+# program that shows a press) on one virtual X display, the two started by turns, Daubster
+# first in odd runs and the floor first in even ones, with the same method for both:
+# - start to first frame: from just before the program starts until its window first shows a
+#   picture, and until the window is mapped (bench/desktop_probe.c start, through XDamage);
 # - idle CPU over 10 s at rest (from /proc/PID/stat);
 # - press -> frame: the time from a button press made through XTest until the window shows
-#   the paint, the window image polled every 0.1 ms (bench/desktop_probe.c), 40 presses;
+#   the paint, the window image polled every 0.1 ms, 40 presses;
 # - CPU while dragging over the canvas with about 96 pointer moves a second for 10 s;
-# - the time from process start to the first frame shown (the program reports it when
-#   DAUBSTER_REPORT_FIRST_FRAME=1), and the resident memory.
-# Each figure is the median over RUNS fresh starts (default 3). Usage:
-#   [RUNS=7] bench/measure_desktop.sh [PATH_TO_DAUBSTER]   (default: builds build-release/daubster)
+# - resident memory, and the exit status after SIGTERM.
+# Each figure is the median over RUNS runs of each program (default 3); the longest press is
+# the longest of all. Ratios are Daubster's figure over the floor's from the same run, the only
+# figures worth comparing. Usage:
+#   [RUNS=7] bench/measure_desktop.sh [PATH_TO_DAUBSTER]   (default: build-release/daubster)
+# The floor and the probe are built in build-release (with the benchmarks) either way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=OFF \
+  -DDAUBSTER_BENCH=ON >/dev/null
 bin="${1:-}"
-if [ -z "$bin" ]; then
-  scripts/install-deps.sh
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=OFF \
-    -DDAUBSTER_BENCH=OFF >/dev/null
-  cmake --build build-release --target daubster >/dev/null
-  bin=build-release/daubster
-fi
+targets=(daubster_floor desktop_probe)
+[ -n "$bin" ] || { targets+=(daubster); bin=build-release/daubster; }
+cmake --build build-release --target "${targets[@]}" >/dev/null
+floor=build-release/daubster_floor
+probe=build-release/desktop_probe
+[ -x "$probe" ] || {
+  echo "measure_desktop: no probe (libxtst-dev, libxdamage-dev: scripts/install-deps.sh)" >&2
+  exit 1
+}
+
 runs="${RUNS:-3}"
 idle_seconds=10
 drag_seconds=10
@@ -26,16 +38,13 @@ drag_rate=96
 presses=40
 work=$(mktemp -d)
 xvfb_pid=""
-daubster_pid=""
+program_pid=""
 finish() {
-  [ -n "$daubster_pid" ] && kill "$daubster_pid" 2>/dev/null || true
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
-
-cc -O2 -o "$work/desktop_probe" bench/desktop_probe.c -lXtst -lX11 ||
-  { echo "measure_desktop: cannot build the probe (libxtst-dev: scripts/install-deps.sh)" >&2; exit 1; }
 
 # A virtual display on the first free number from :97; Xvfb writes the number when ready.
 display=""
@@ -59,9 +68,9 @@ done
 export DISPLAY="$display"
 
 # CPU ticks (user + system) of the process; the fields after the command name's ')'.
-cpu_ticks() { sed 's/.*) //' "/proc/$daubster_pid/stat" | awk '{print $12 + $13}'; }
+cpu_ticks() { sed 's/.*) //' "/proc/$program_pid/stat" | awk '{print $12 + $13}'; }
 ticks_per_second=$(getconf CLK_TCK)
-# Percent of a core used by daubster while the command runs.
+# Percent of a core used by the program while the command runs.
 cpu_during() {
   local start_ticks start_ns end_ticks end_ns
   start_ticks=$(cpu_ticks)
@@ -73,47 +82,87 @@ cpu_during() {
     'BEGIN { printf "%.2f\n", 100 * t / hz / (ns / 1e9) }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+largest() { sort -g | tail -n1; }
 
-: >"$work/idle"; : >"$work/drag"; : >"$work/press"; : >"$work/press_max"
-: >"$work/first"; : >"$work/rss"; : >"$work/status"
-for run in $(seq "$runs"); do
-  DAUBSTER_REPORT_FIRST_FRAME=1 "$bin" 2>"$work/err" &
-  daubster_pid=$!
-  for _ in $(seq 100); do
-    grep -q "first frame" "$work/err" && break
+# One run of one program (name: daubster or floor); its figures go to $work/NAME.FIGURE.
+measure() {
+  local name="$1" start_file="$work/start"
+  shift
+  rm -f "$start_file"
+  "$probe" start "$start_file" "$@" 2>"$work/err" &
+  program_pid=$!
+  for _ in $(seq 200); do
+    [ -e "$start_file" ] && break
     sleep 0.05
   done
-  first_frame_ms=$(sed -n 's/.*first frame shown \([0-9]*\) ms.*/\1/p' "$work/err")
-  [ -n "$first_frame_ms" ] || { echo "measure_desktop: no first frame; stderr:" >&2; cat "$work/err" >&2; exit 1; }
-  echo "$first_frame_ms" >>"$work/first"
-  window=$(xdotool search --sync --name '^Daubster$' | head -n1)
+  [ -e "$start_file" ] ||
+    { echo "measure_desktop: $name never started; stderr:" >&2; cat "$work/err" >&2; exit 1; }
+  local window
+  window=$(sed -n 's/^window //p' "$start_file")
+  sed -n 's/^mapped //p' "$start_file" >>"$work/$name.mapped"
+  sed -n 's/^first_frame //p' "$start_file" >>"$work/$name.first"
+  grep -q '^first_frame [0-9]' "$start_file" ||
+    { echo "measure_desktop: $name showed no picture; stderr:" >&2; cat "$work/err" >&2; exit 1; }
 
   sleep 1  # past start-up
-  cpu_during sleep "$idle_seconds" >>"$work/idle"
-  rss_kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$daubster_pid/status")
-  echo "$rss_kb" >>"$work/rss"
-  "$work/desktop_probe" "$window" press "$presses" >"$work/presses"
-  sed -n 's/^median //p' "$work/presses" >>"$work/press"
-  sed -n 's/^max //p' "$work/presses" >>"$work/press_max"
+  cpu_during sleep "$idle_seconds" >>"$work/$name.idle"
+  awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status" >>"$work/$name.rss"
+  "$probe" "$window" press "$presses" >"$work/presses"
+  sed -n 's/^median //p' "$work/presses" >>"$work/$name.press"
+  grep -E '^[0-9.]+$' "$work/presses" >>"$work/$name.every_press"
   sleep 0.5
-  cpu_during "$work/desktop_probe" "$window" drag "$drag_seconds" "$drag_rate" >>"$work/drag"
+  cpu_during "$probe" "$window" drag "$drag_seconds" "$drag_rate" >>"$work/$name.drag"
 
-  kill -TERM "$daubster_pid"
-  status=0
-  wait "$daubster_pid" || status=$?
-  daubster_pid=""
-  echo "$status" >>"$work/status"
+  kill -TERM "$program_pid"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  echo "$status" >>"$work/$name.status"
+}
+
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+for run in $(seq "$runs"); do
+  if [ $((run % 2)) -eq 1 ]; then
+    measure daubster "$bin"
+    measure floor "$floor"
+  else
+    measure floor "$floor"
+    measure daubster "$bin"
+  fi
 done
+load_after=$(cut -d' ' -f1 /proc/loadavg)
 
-awk -v runs="$runs" -v idle="$(median <"$work/idle")" -v press="$(median <"$work/press")" \
-  -v press_max="$(median <"$work/press_max")" -v drag="$(median <"$work/drag")" \
-  -v ff="$(median <"$work/first")" -v rss="$(median <"$work/rss")" \
-  -v st="$(sort -u "$work/status" | tr '\n' ' ')" 'BEGIN {
-  printf "medians of %d runs\n", runs
-  printf "press -> frame:             %.1f ms median, %.1f ms max   (target: median <= 4 ms)\n", press, press_max
-  printf "idle CPU over 10 s:         %.2f %% of a core   (target <= 0.2 %%)\n", idle
-  printf "CPU while dragging:         %.2f %% of a core   (96 moves/s; target <= 2.6 %%)\n", drag
-  printf "first frame after start:    %d ms              (target <= 100 ms; 10 ms steps)\n", ff
-  printf "resident memory:            %.1f MB            (target <= 30 MB)\n", rss / 1024
-  printf "exit status after SIGTERM:  %s\n", st
+figure() { median <"$work/$1.$2"; }
+awk -v runs="$runs" -v load_before="$load_before" -v load_after="$load_after" \
+  -v dp="$(figure daubster press)" -v fp="$(figure floor press)" \
+  -v dm="$(largest <"$work/daubster.every_press")" -v fm="$(largest <"$work/floor.every_press")" \
+  -v dd="$(figure daubster drag)" -v fd="$(figure floor drag)" \
+  -v di="$(figure daubster idle)" -v fi="$(figure floor idle)" \
+  -v df="$(figure daubster first)" -v ff="$(figure floor first)" \
+  -v dmap="$(figure daubster mapped)" -v fmap="$(figure floor mapped)" \
+  -v dr="$(figure daubster rss)" -v fr="$(figure floor rss)" \
+  -v ds="$(sort -u "$work/daubster.status" | tr '\n' ' ')" \
+  -v fs="$(sort -u "$work/floor.status" | tr '\n' ' ')" '
+function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+function goal(what, figure, bound) {
+  printf "  %-50s %8.2f <= %8.2f  %s\n", what, figure, bound, figure <= bound ? "met" : "NOT MET"
+}
+BEGIN {
+  printf "%d runs of each, by turns on one Xvfb; load average %s at the start, %s at the end\n",
+    runs, load_before, load_after
+  printf "%-34s %10s %10s %7s\n", "", "Daubster", "floor", "ratio"
+  printf "%-34s %10.2f %10.2f %7s\n", "press -> frame, median (ms)", dp, fp, ratio(dp, fp)
+  printf "%-34s %10.2f %10.2f %7s\n", "press -> frame, longest (ms)", dm, fm, ratio(dm, fm)
+  printf "%-34s %10.2f %10.2f %7s\n", "CPU while dragging (% of a core)", dd, fd, ratio(dd, fd)
+  printf "%-34s %10.2f %10.2f %7s\n", "idle CPU over 10 s (% of a core)", di, fi, ratio(di, fi)
+  printf "%-34s %10.1f %10.1f %7s\n", "start to window mapped (ms)", dmap, fmap, ratio(dmap, fmap)
+  printf "%-34s %10.1f %10.1f %7s\n", "start to first frame (ms)", df, ff, ratio(df, ff)
+  printf "%-34s %10.1f %10.1f %7s\n", "resident memory (MB)", dr / 1024, fr / 1024, ratio(dr, fr)
+  printf "%-34s %10s %10s\n", "exit status after SIGTERM", ds, fs
+  print "goals"
+  goal("press median <= 1.5 x the floor", dp, 1.5 * fp)
+  goal("every press <= 2 x the floor median + 1 ms", dm, 2 * fp + 1)
+  goal("dragging <= 1.5 x the floor", dd, 1.5 * fd)
+  goal("idle 0.00 %", di, 0)
+  goal("first frame <= 1.3 x the floor mapping + 15 ms", df, 1.3 * fmap + 15)
 }'
