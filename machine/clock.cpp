@@ -56,6 +56,7 @@ InputMark mark_of(const HostInput& input) {
 void Machine::pump() {
   const InputMark before = mark_of(input_);
   const bool go_on = host_.pump(input_);
+  host_.printer().time_passes(host_.now_us());
   if (!(mark_of(input_) == before)) {
     if (inputs_ == inputs_at_frame_) {
       polls_after_input_ = 0;

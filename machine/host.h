@@ -101,6 +101,9 @@ class PrinterSink {
   virtual ~PrinterSink() = default;
   virtual bool ready() = 0;
   virtual void write(uint8_t byte) = 0;
+  // The machine's time, told as it pumps the host: a sink paces itself by it and ends a job
+  // the port has left idle. Bytes written come at the time last told.
+  virtual void time_passes(uint64_t now_us) { (void)now_us; }
   virtual void finish() {}  // end of the run: close any job still open
 };
 

@@ -1,8 +1,9 @@
 // The printer sink. A job opens at the first byte after the last one closed (normally the
-// reset command) and closes at its form feed; a reset inside an open job means the job before
-// was stopped part-way, and it is kept as it stands, as is a job still open at the end of the
-// run. Keeping writes the raw stream first, so a page that cannot be rendered or written
-// still leaves the job on disk. Nothing here fails silently: each failure is one line.
+// reset command) and closes at its form feed; a reset inside an open job, or the port idle
+// for two seconds while ready, means the job was stopped part-way, and it is kept as it
+// stands, as is a job still open at the end of the run. Keeping writes the raw stream first, so a
+// page that cannot be rendered or written still leaves the job on disk. Nothing here fails
+// silently: each failure is one line.
 #include "host/printer/printer.h"
 
 #include <fcntl.h>
@@ -158,6 +159,11 @@ void Printer::write(uint8_t byte) {
   if (!settings_.printouts_folder) return;
 
   if (jobs_.feed(byte)) keep_job(jobs_.take_job());
+}
+
+void Printer::time_passes(uint64_t now_us) {
+  if (!settings_.printouts_folder || settings_.device) return;
+  if (jobs_.time_passes(now_us, settings_.ready)) keep_job(jobs_.take_job());
 }
 
 void Printer::finish() {

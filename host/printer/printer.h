@@ -53,6 +53,8 @@ class Printer : public machine::PrinterSink {
 
   bool ready() override;
   void write(uint8_t byte) override;
+  // A job the port has left idle long enough while ready is kept then (job_splitter.h).
+  void time_passes(uint64_t now_us) override;
   // The end of the run: a job still open is kept as it stands, and the commands still
   // running are given a little while to report.
   void finish() override;

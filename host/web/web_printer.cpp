@@ -18,6 +18,10 @@ void WebPrinter::write(uint8_t byte) {
   if (jobs_.feed(byte)) print_page(jobs_.take_job());
 }
 
+void WebPrinter::time_passes(uint64_t now_us) {
+  if (jobs_.time_passes(now_us, true)) print_page(jobs_.take_job());
+}
+
 void WebPrinter::finish() {
   if (jobs_.finish()) print_page(jobs_.take_job());
 }

@@ -1,7 +1,7 @@
 // The page's printer: always ready. It finds each job in the stream as the desktop's printer
-// does (from the reset command to the form feed, or to where it stopped), renders its page and
-// hands the page to the page script, which shows it to be printed by the browser or
-// downloaded.
+// does (from the reset command to the form feed, or to where it stopped, the port left idle),
+// renders its page and hands the page to the page script, which shows it to be printed by the
+// browser or downloaded.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ class WebPrinter : public machine::PrinterSink {
  public:
   bool ready() override { return true; }
   void write(uint8_t byte) override;
+  void time_passes(uint64_t now_us) override;
   void finish() override;
 
  private:

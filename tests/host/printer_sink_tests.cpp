@@ -107,6 +107,49 @@ TEST_F(PrinterSink, AJobStoppedPartWayIsKeptWhenTheNextBeginsOrTheRunEnds) {
   EXPECT_EQ(p.bytes(), everything);
 }
 
+// A print stopped in the middle of a band leaves the reader counting its picture bytes, so a
+// reset after it would be read as data; two seconds of the port lying idle while the printer
+// is ready end the job there instead. Time the printer is not ready does not count.
+TEST_F(PrinterSink, TwoSecondsIdleWhileReadyEndTheJobAndTheNextIsOneOfItsOwn) {
+  printer::Printer p = make(kept());
+  const Bytes stopped = {0x1B, 0x40, 0x1B, 0x41, 6, 0x1B, 0x4C, 0, 4, 0x3F, 0x3F};
+  uint64_t now = 7'000'000;
+  p.time_passes(now);
+  send(p, stopped);
+  p.time_passes(now += 1'900'000);
+  EXPECT_TRUE(printouts().empty());
+  p.set_ready(false);  // the printer off line, as the wake-up wait finds it
+  p.time_passes(now += 5'000'000);
+  EXPECT_TRUE(printouts().empty()) << "time not ready was counted as idle";
+  p.set_ready(true);
+  p.time_passes(now += 50'000);
+  EXPECT_TRUE(printouts().empty());
+  p.time_passes(now += 60'000);
+  std::vector<std::string> names = printouts();
+  ASSERT_EQ(names.size(), 2u) << "the stopped job was not kept after 2 s idle";
+  EXPECT_EQ(read_bytes(store / "Printouts" / names[1]), stopped);
+
+  // A byte sent starts the count again.
+  send(p, {0x1B, 0x40});
+  p.time_passes(now += 1'500'000);
+  send(p, {0x1B, 0x41, 6});
+  p.time_passes(now += 1'500'000);
+  EXPECT_EQ(printouts().size(), 2u);
+  send(p, Bytes(JOB.begin() + 5, JOB.end()));
+  names = printouts();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(read_bytes(store / "Printouts" / names[3]), JOB);
+  const PagePng page = read_page_png(store / "Printouts" / names[2]);
+  ASSERT_TRUE(page.ok);
+  EXPECT_EQ(page.page.ink, printer::render_page(JOB).ink);
+
+  // With no job open, idle time keeps nothing.
+  p.time_passes(now += 10'000'000);
+  p.finish();
+  EXPECT_EQ(printouts().size(), 4u);
+  EXPECT_TRUE(complaints.empty());
+}
+
 TEST_F(PrinterSink, AFolderThatCannotBeMadeIsOneLineAndThePrinterGoesOn) {
   std::ofstream(store / "Printouts") << "a file where the folder would be";
   printer::Printer p = make(kept());

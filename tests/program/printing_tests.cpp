@@ -236,6 +236,71 @@ TEST_F(PrintTest, EscWhileWaitingOnThePrinterSendsNothingMoreAndNoFormFeed) {
   EXPECT_TRUE(message_shown(1, store::WAKE_UP_MESSAGE, 10));
 }
 
+// Escape in the middle of a band: the printer is left counting the band's picture bytes, so
+// only the port lying idle ends the stopped job. Its page comes within two seconds, with no
+// other print and no end of the run, and a print three seconds after the stop is a job and a
+// page of its own.
+TEST_F(PrintTest, AStoppedPrintIsKeptAfterTwoSecondsIdleAndTheNextPrintIsAJobOfItsOwn) {
+  printer::PrinterSettings settings;
+  settings.printouts_folder = printer::printouts_folder_in(store_folder());
+  host().host_printer() = printer::Printer(settings);
+  const auto& pages = [this] { return host().host_printer().pages(); };
+  store::print_state.negative_on = 0;
+  paint(0, 42, 287, 249, 15);
+  paint(30, 80, 200, 200, 3);
+
+  script(press(core::PANEL_PRINT, 2) + "wait 300\ntype \\e\n");
+  ASSERT_FALSE(run([] { store::print_panel(); }).has_value());
+  erase_pointer();
+  const Bytes first = sent();
+  ASSERT_GT(first.size(), START.size());
+  ASSERT_NE((first.size() - START.size()) % BAND_BYTES, 0u) << "not stopped inside a band";
+  const auto idle_for = [this](int ms) {
+    script("wait " + std::to_string(ms) + "\n");
+    EXPECT_TRUE(run([] {
+                  for (;;) core::read_key();
+                }).has_value());
+  };
+  idle_for(1500);
+  EXPECT_TRUE(pages().empty()) << "the job ended before the port was idle 2 s";
+  idle_for(600);
+  ASSERT_EQ(pages().size(), 1u) << "the stopped job was not kept 2 s after the stop";
+  idle_for(1000);
+
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+  ASSERT_EQ(pages().size(), 2u);
+  const Bytes second(sent().begin() + static_cast<std::ptrdiff_t>(first.size()), sent().end());
+  ASSERT_EQ(second.size(), FULL_PRINT);
+  const std::vector<Bytes> jobs = {first, second};
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE("job " + std::to_string(i + 1));
+    std::filesystem::path stream = pages()[i];
+    stream.replace_extension(".prn");
+    EXPECT_EQ(test_support::read_whole_file(stream), std::string(jobs[i].begin(), jobs[i].end()));
+    const PagePng png = read_page_png(pages()[i]);
+    ASSERT_TRUE(png.ok);
+    EXPECT_TRUE(png.page.ink == printer::render_page(jobs[i]).ink);
+  }
+  // The second page is the picture alone, as a print of it with nothing before gives it.
+  host().host_printer() = printer::Printer();
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+  EXPECT_EQ(sent(), second);
+}
+
+// Time the printer is off line, as in the wake-up wait, is not the port lying idle: the print
+// that goes on after it stays one job.
+TEST_F(PrintTest, APrinterOffLineForSecondsLeavesThePrintOneJob) {
+  printer::PrinterSettings settings;
+  settings.printouts_folder = printer::printouts_folder_in(store_folder());
+  host().host_printer() = printer::Printer(settings);
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) +
+                             "wait 200\nset-printer off\nwait 4000\nset-printer ready\n"));
+  EXPECT_EQ(host().bells(), 1u);
+  host().host_printer().finish();
+  ASSERT_EQ(host().host_printer().pages().size(), 1u);
+  EXPECT_EQ(sent(), full_stream(0x00));
+}
+
 TEST_F(PrintTest, StartPrintWhileNotReadyNeitherPrintsNorClosesAndQuitSendsNothing) {
   script("set-printer off\nwait 100\n" + press(core::PANEL_PRINT, 2) + "wait 100\n");
   // The script runs out with the panel still open.
