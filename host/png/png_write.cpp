@@ -1,8 +1,50 @@
+// Writing a PNG file: into a new temporary file beside the target, created exclusively and
+// never through a link, then renamed into place, so a failure leaves what was there as it was.
 #include "host/png/png_write.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <string>
+
 namespace png_out {
+namespace {
+
+constexpr int TEMPORARY_NAME_TRIES = 100;
+
+// Only a plain file, or nothing, may stand at the target's name: a link (to a device, to a
+// file elsewhere, or to nothing), a folder or a device there is not ours to replace.
+bool may_replace(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+// A new file in the target's folder under a hidden name of its own (a full stop first, so no
+// listing shows it), made with the mode a plain new file gets.
+int create_temporary(const std::filesystem::path& path, std::string& temporary) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  static unsigned counter = 0;
+  const auto stamp =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+              std::to_string(stamp % 1'000'000) + ".tmp";
+    temporary = (folder / hidden).string();
+    const int fd = ::open(temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
 
 // libpng reports errors by longjmp, so everything it can jump over here is plain data owned
 // by the caller.
@@ -37,14 +79,23 @@ bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows) {
 
 bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, png_bytepp rows,
                     bool sync) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (!may_replace(path)) return false;
+  std::string temporary;
+  const int fd = create_temporary(path, temporary);
+  if (fd < 0) return false;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  }
   const bool written = write_png(file, layout, rows);
-  const bool flushed = !sync || (std::fflush(file) == 0 && fsync(fileno(file)) == 0);
+  const bool flushed = std::fflush(file) == 0 && (!sync || ::fsync(fd) == 0);
   const bool closed = std::fclose(file) == 0;
-  if (!(written && flushed && closed)) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+  // rename puts the new file in place of the name itself: a link raced in is replaced, never
+  // followed.
+  if (!(written && flushed && closed) || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
     return false;
   }
   return true;

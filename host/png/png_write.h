@@ -25,9 +25,10 @@ struct PngLayout {
 // removes what was written.
 bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows);
 
-// Writes the image to the file at path, replacing any there; with sync, its bytes are on the
-// disk before it returns. False when it cannot be written, and then no half-written file is
-// left behind.
+// Writes the image to the file at path through a new temporary file beside it, replacing a
+// plain file there; with sync, its bytes are on the disk before it is put in place. False
+// when it cannot be written or something other than a plain file (a link, a folder, a
+// device) stands at path; then path is as it was and no temporary file is left behind.
 bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, png_bytepp rows,
                     bool sync);
 

@@ -5,15 +5,19 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/headless/png_snapshot.h"
 #include "machine/machine.h"
 #include "png_files.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -71,6 +75,56 @@ TEST_F(PngTest, AnUnwritablePathFailsAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// What stands at the snapshot's name and is not a plain file is refused and left as it was:
+// a link (to a device, to a file elsewhere, or to nothing), and a folder. A plain file is
+// replaced whole.
+TEST(PngSnapshotTarget, OnlyAPlainFileIsReplacedAndWhatElseStandsThereIsLeftAsItWas) {
+  namespace fs = std::filesystem;
+  test_support::TempFolder folder;
+  const fs::path outside = folder.path() / "outside.txt";
+  std::ofstream(outside) << "not a picture";
+  machine::Graphics g;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  };
+  const std::vector<Case> refused = {
+      {"link_to_device", [](const fs::path& p) { fs::create_symlink("/dev/full", p); }},
+      {"link_to_file", [&](const fs::path& p) { fs::create_symlink(outside, p); }},
+      {"dangling_link", [&](const fs::path& p) { fs::create_symlink(folder.path() / "no", p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = folder.path() / (std::string(c.name) + ".png");
+    c.plant(target);
+    const fs::file_status before = fs::symlink_status(target);
+    const fs::path link_to = fs::is_symlink(target) ? fs::read_symlink(target) : fs::path();
+    EXPECT_FALSE(headless::write_png_snapshot(target, g));
+    EXPECT_EQ(fs::symlink_status(target).type(), before.type());
+    if (fs::is_symlink(target)) {
+      EXPECT_EQ(fs::read_symlink(target), link_to);
+    }
+  }
+  std::string outside_text;
+  std::getline(std::ifstream(outside), outside_text);
+  EXPECT_EQ(outside_text, "not a picture");
+  EXPECT_FALSE(fs::exists(folder.path() / "no"));
+
+  const fs::path plain = folder.path() / "plain.png";
+  std::ofstream(plain) << "old";
+  ASSERT_TRUE(headless::write_png_snapshot(plain, g));
+  EXPECT_TRUE(test_png::read_indexed(plain).ok);
+  // Nothing else is left in the folder: no temporary file of any write.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"dangling_link.png", "folder.png", "link_to_device.png",
+                                      "link_to_file.png", "outside.txt", "plain.png"}));
+}
+
 // A disk that fills in the middle of the image: the process's file size limit stands in for
 // it, so the write fails after the file was made and part of it written.
 TEST_F(PngTest, AWriteThatFailsPartWayLeavesNoHalfWrittenFile) {
@@ -97,6 +151,10 @@ TEST_F(PngTest, AWriteThatFailsPartWayLeavesNoHalfWrittenFile) {
   ASSERT_TRUE(limit_set);
   EXPECT_FALSE(written);
   EXPECT_FALSE(std::filesystem::exists(path));
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(path.filename().string()), std::string::npos) << name << " left behind";
+  }
 }
 
 }  // namespace

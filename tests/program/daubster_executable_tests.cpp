@@ -271,6 +271,23 @@ TEST_F(DaubsterExecutable, BadScriptsEndWithStatus2AndOneShortPrintableLine) {
   }
 }
 
+TEST_F(DaubsterExecutable, ASnapshotOntoALinkFailsWithStatus2AndLeavesTheLinkAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path link = folder_.path() / "shot.png";
+  fs::create_symlink("/dev/full", link);
+  write_script("move 1 1\nsnapshot shot.png\n");
+  const RunResult result = run({"--headless", "--script", "steps.txt"});
+  ASSERT_TRUE(result.status.has_value()) << "did not end";
+  EXPECT_EQ(result.status->code, 2);
+  EXPECT_EQ(result.err, "daubster: script 'steps.txt' line 2: cannot write snapshot 'shot.png'\n");
+  ASSERT_TRUE(fs::is_symlink(link)) << "the link was removed";
+  EXPECT_EQ(fs::read_symlink(link), "/dev/full");
+  for (const auto& entry : fs::directory_iterator(folder_.path()))
+    EXPECT_TRUE(entry.path().filename() == "shot.png" || entry.path().filename() == "steps.txt" ||
+                entry.path().filename() == "Pictures" || entry.path().filename() == "config")
+        << entry.path() << " left behind";
+}
+
 TEST_F(DaubsterExecutable, AScriptWithNoLineEndsIsRefusedWithoutReadingItWhole) {
   // An endless file of zero bytes: refused at its first line, in bounded memory.
   const RunResult result = run({"--headless", "--script", "/dev/zero"});
