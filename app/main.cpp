@@ -1,6 +1,8 @@
 // The daubster executable: reads the host options, picks a host (the desktop window, or a
 // script with no window), binds the program to a machine on it and runs the program until
 // the machine halts.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,11 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/chores_host.h"
 #include "app/options.h"
 #include "app/picture_commands.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/headless/session_recorder.h"
+#include "host/notify/notifier.h"
 #include "host/printer/printer.h"
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
@@ -79,7 +83,8 @@ void mount_disks(machine::DosDisk& disk) {
   disk.apply_test_settings(disks.test_settings);
 }
 
-printer::Printer make_printer(const app::Options& options) {
+// The printer's complaints and pages are told as the host tells everything (notifier.h).
+printer::Printer make_printer(const app::Options& options, notify::Notifier& notifier) {
   printer::PrinterSettings settings;
   settings.ready = !options.no_printer;
   if (options.printer_file) {
@@ -88,7 +93,8 @@ printer::Printer make_printer(const app::Options& options) {
     settings.printouts_folder = printer::printouts_folder_in(disks.store);
   }
   settings.command = options.printer_command;
-  return printer::Printer(std::move(settings));
+  return printer::Printer(std::move(settings),
+                          [&notifier](const std::string& line) { notifier.tell(line); });
 }
 
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
@@ -127,7 +133,8 @@ int run_headless(const app::Options& options) {
       while (check.next(steps)) steps.clear();
     }
     headless::HeadlessHost host(open_script(script_file));
-    host.host_printer() = make_printer(options);
+    notify::Notifier notifier(false);
+    host.host_printer() = make_printer(options, notifier);
     return run_on(host);
   } catch (const headless::ScriptUnreadable&) {
     return complain("cannot read script '" + script_file + "'", STATUS_USAGE);
@@ -147,17 +154,25 @@ int run_window(const app::Options& options) {
   window.png_copies = !options.no_png_copies;
   const char* report = std::getenv("DAUBSTER_REPORT_FIRST_FRAME");
   window.report_first_frame = report != nullptr && std::string_view(report) == "1";
+  // Before the window, so it outlives the printer that tells through it.
+  notify::Notifier notifier(true);
   std::unique_ptr<desktop::SdlHost> host;
   try {
     host = std::make_unique<desktop::SdlHost>(window);
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }
-  host->host_printer() = make_printer(options);
-  if (!options.record_file) return run_on(*host);
+  printer::Printer& printer = host->host_printer();
+  printer = make_printer(options, notifier);
+  printer.tell_pages([&notifier](const std::string& line) { notifier.tell(line); });
+  if (::access(disks.store.c_str(), W_OK) != 0)
+    notifier.tell("the picture store '" + disks.store.string() +
+                  "' cannot be written: pictures cannot be kept there");
+  app::ChoresHost chores(*host, printer);
+  if (!options.record_file) return run_on(chores);
   std::unique_ptr<headless::SessionRecorder> recorder;
   try {
-    recorder = std::make_unique<headless::SessionRecorder>(*host, *options.record_file);
+    recorder = std::make_unique<headless::SessionRecorder>(chores, *options.record_file);
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }

@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libxtst-dev libxdamage-dev xvfb xdotool x11-apps desktop-file-utils appstream
-  man-db emscripten chromium)
+  libbenchmark-dev libxtst-dev libxdamage-dev libdbus-1-dev dbus-daemon xvfb xdotool x11-apps
+  desktop-file-utils appstream man-db emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

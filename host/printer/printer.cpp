@@ -128,6 +128,7 @@ Printer& Printer::operator=(Printer&& other) noexcept {
   close_device();
   settings_ = std::move(other.settings_);
   complain_ = std::move(other.complain_);
+  tell_page_ = std::move(other.tell_page_);
   clock_ = std::move(other.clock_);
   bytes_ = std::move(other.bytes_);
   pages_ = std::move(other.pages_);
@@ -218,6 +219,12 @@ void Printer::keep_job(const std::vector<uint8_t>& job) {
     return;
   }
   pages_.push_back(page_path);
+  if (tell_page_)
+    tell_page_("the printed page is in " +
+               in_quotes(std::filesystem::absolute(page_path, ec).string()) +
+               (settings_.command.empty()
+                    ? ", ready to print"
+                    : ", and goes to the printer command " + in_quotes(settings_.command[0])));
   if (!settings_.command.empty()) run_command(page_path);
 }
 

@@ -60,6 +60,13 @@ class Printer : public machine::PrinterSink {
   void finish() override;
 
   void set_ready(bool ready) { settings_.ready = ready; }
+  // Told where each page kept is (and that it went to the command), for the grown-ups; by
+  // default nobody is.
+  void tell_pages(Complaint tell) { tell_page_ = std::move(tell); }
+  // Between jobs: the commands that have ended are reported now rather than at the next job.
+  void poll() {
+    if (!running_.empty()) reap_commands(false);
+  }
   // Every byte the port took this run, in order.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   // The pages kept this run (their .png paths), in order.
@@ -74,6 +81,7 @@ class Printer : public machine::PrinterSink {
 
   PrinterSettings settings_;
   Complaint complain_;
+  Complaint tell_page_;
   Clock clock_;
   std::vector<uint8_t> bytes_;
   std::vector<std::filesystem::path> pages_;
