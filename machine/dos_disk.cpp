@@ -3,10 +3,13 @@
 //
 // Paths are taken apart into DOS names first and only then looked up on the host, one folder
 // at a time, so no typed text ever becomes part of a host path: a name DOS would refuse fails
-// before anything is touched. Every host entry reached is checked to lie inside the drive's
-// folder after following links. A file counts as read-only when we cannot write it.
+// before anything is touched. Folders and files are opened beneath the drive's root by
+// descriptor (dos_beneath.h), so a link that leads out is refused when it is opened, whenever
+// it was put there. A file counts as read-only when we cannot write it.
 #include "machine/dos_disk.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,18 +29,26 @@ namespace fs = std::filesystem;
 using namespace dos_functions;
 using namespace dos_names;
 
-bool path_within(const fs::path& root, const fs::path& path) {
-  auto r = root.begin();
-  auto p = path.begin();
-  for (; r != root.end(); ++r, ++p)
-    if (p == path.end() || *p != *r) return false;
-  return true;
-}
-
 // Read-only: the file is not writable by us. Root can write anything, so a file with no write
 // permission bit counts as read-only for it too.
-bool read_only(const fs::path& host, const struct stat& st) {
-  return access(host.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+bool read_only(int folder, const std::string& name, const struct stat& st) {
+  return faccessat(folder, name.c_str(), W_OK, 0) != 0 || (st.st_mode & 0222) == 0;
+}
+
+// The names of a folder's entries, read from its descriptor.
+std::vector<std::string> entry_names(int folder) {
+  std::vector<std::string> names;
+  const int fd = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return names;
+  DIR* const dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return names;
+  }
+  rewinddir(dir);
+  while (const dirent* e = readdir(dir)) names.emplace_back(e->d_name);
+  closedir(dir);
+  return names;
 }
 
 void dos_time(time_t when, uint16_t& time, uint16_t& date) {
@@ -171,37 +182,39 @@ std::optional<DosDisk::Located> DosDisk::locate(FarMemory& memory, FarAddress ad
                                                 bool wildcards) const {
   std::optional<DosPath> path = parse_at(memory, address, wildcards);
   if (!path) return {};
-  std::optional<fs::path> folder = host_directory(path->drive, path->directories);
+  std::optional<Folder> folder = open_folder(path->drive, path->directories);
   if (!folder) return {};
   return Located{std::move(*path), std::move(*folder)};
 }
 
-bool DosDisk::inside(uint8_t drive, const fs::path& host) const {
-  std::error_code error;
-  const fs::path real = fs::canonical(host, error);
-  return !error && path_within(drives_[drive]->root, real);
+fs::path DosDisk::host_path(uint8_t drive, const Folder& folder, const std::string& name) const {
+  fs::path host = drives_[drive]->root;
+  for (const std::string& n : folder.names) host /= n;
+  return host / name;
 }
 
-std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const fs::path& folder) const {
+std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const Folder& folder) const {
   std::vector<Entry> entries;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string host_name = it->path().filename().string();
+  for (const std::string& host_name : entry_names(folder.fd.get())) {
     const std::optional<std::string> name = dos_name(host_name, false);
     // A host name DOS could not have written (a second full stop, too long) is not seen.
     if (!name || host_name == "." || host_name == "..") continue;
     std::string upper = host_name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper != *name) continue;  // "A." and the like
-    // The folder is inside the drive, so only a link can lead out; one that does is not
-    // followed.
-    std::error_code link_error;
-    if (it->is_symlink(link_error) && !inside(drive, it->path())) continue;
     struct stat st {};
-    if (stat(it->path().c_str(), &st) != 0) continue;
+    if (fstatat(folder.fd.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      // Seen as what it leads to, when that is inside the drive.
+      std::vector<std::string> names = folder.names;
+      names.push_back(host_name);
+      const std::optional<beneath::Opened> target =
+          beneath::open_beneath(drives_[drive]->root, names, beneath::LOOK_ONLY);
+      if (!target || fstat(target->fd.get(), &st) != 0) continue;
+    }
     Entry e;
     e.name = *name;
-    e.host = it->path();
+    e.host = host_name;
     if (S_ISDIR(st.st_mode)) {
       e.attributes = ATTRIBUTE_DIRECTORY;
     } else if (S_ISREG(st.st_mode)) {
@@ -210,7 +223,7 @@ std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const fs::path& folder)
     } else {
       continue;  // devices, sockets and pipes are no DOS files
     }
-    if (read_only(e.host, st)) e.attributes |= ATTRIBUTE_READ_ONLY;
+    if (read_only(folder.fd.get(), host_name, st)) e.attributes |= ATTRIBUTE_READ_ONLY;
     dos_time(st.st_mtime, e.time, e.date);
     entries.push_back(std::move(e));
   }
@@ -222,35 +235,44 @@ std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const fs::path& folder)
   return entries;
 }
 
-std::optional<DosDisk::Entry> DosDisk::find_entry(uint8_t drive, const fs::path& folder,
+std::optional<DosDisk::Entry> DosDisk::find_entry(uint8_t drive, const Folder& folder,
                                                   std::string_view name) const {
   for (Entry& e : list(drive, folder))
     if (e.name == name) return std::move(e);
   return {};
 }
 
-std::optional<fs::path> DosDisk::host_directory(uint8_t drive,
-                                                const std::vector<std::string>& dirs) const {
-  fs::path folder = drives_[drive]->root;
+std::optional<DosDisk::Folder> DosDisk::open_folder(uint8_t drive,
+                                                    const std::vector<std::string>& dirs) const {
+  std::optional<beneath::Opened> at =
+      beneath::open_beneath(drives_[drive]->root, {}, O_RDONLY | O_DIRECTORY);
+  if (!at) return {};
+  Folder folder{std::move(at->fd), std::move(at->names)};
   for (const std::string& d : dirs) {
     const std::optional<Entry> e = find_entry(drive, folder, d);
     if (!e || (e->attributes & ATTRIBUTE_DIRECTORY) == 0) return {};
-    folder = e->host;
+    std::vector<std::string> names = folder.names;
+    names.push_back(e->host);
+    at = beneath::open_beneath(drives_[drive]->root, names, O_RDONLY | O_DIRECTORY);
+    if (!at) return {};
+    folder = Folder{std::move(at->fd), std::move(at->names)};
   }
   return folder;
 }
 
-std::optional<fs::path> DosDisk::write_target(uint8_t drive, const fs::path& folder,
-                                              const std::string& name) const {
-  if (const std::optional<Entry> e = find_entry(drive, folder, name)) {
-    if (e->attributes & (ATTRIBUTE_DIRECTORY | ATTRIBUTE_READ_ONLY)) return {};
-    return e->host;  // the one host file of that DOS name, whatever its case
-  }
-  const fs::path host = folder / name;
-  std::error_code ignored;
-  // A name that is there but was not listed (a link out of the drive) is not written through.
-  if (fs::symlink_status(host, ignored).type() != fs::file_type::not_found) return {};
-  return host;
+std::optional<beneath::Fd> DosDisk::open_regular(uint8_t drive, const Folder& folder,
+                                                 const Entry& e, int flags) const {
+  std::vector<std::string> names = folder.names;
+  names.push_back(e.host);
+  std::optional<beneath::Opened> at = beneath::open_beneath(drives_[drive]->root, names, flags);
+  struct stat st {};
+  if (!at || fstat(at->fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  // Written in place, a file with another name somewhere (a hard link from outside the drive)
+  // would change there too.
+  if ((flags & O_ACCMODE) != O_RDONLY && st.st_nlink > 1) return {};
+  const int status = fcntl(at->fd.get(), F_GETFL);
+  if (status == -1 || fcntl(at->fd.get(), F_SETFL, status & ~O_NONBLOCK) == -1) return {};
+  return std::move(at->fd);
 }
 
 uint64_t DosDisk::used_bytes(uint8_t drive) const {
@@ -289,6 +311,12 @@ bool DosDisk::call(uint8_t function, DosRegisters& regs, FarMemory& memory) {
       break;
     case CREATE_FILE:
       create_file(regs, memory);
+      break;
+    case CREATE_NEW_FILE:
+      create_new_file(regs, memory);
+      break;
+    case CREATE_UNIQUE_FILE:
+      create_unique_file(regs, memory);
       break;
     case OPEN_FILE:
       open_file(regs, memory);

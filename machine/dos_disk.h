@@ -1,10 +1,14 @@
 // The DOS disk: drive letters mounted on host folders, served through the DOS interrupt.
 //
 // Each drive is a host folder; a path can never leave it ("..", absolute host paths and
-// symbolic links that lead outside are refused). Names are DOS names: 8.3, stored in upper
-// case, found whatever their case on the host; a host file whose name is no DOS name is not
-// seen at all. Each drive keeps its own current directory. A directory search lists the folder
-// once, sorted by name, and find-next walks that list. Files written are flushed when closed.
+// symbolic links that lead outside are refused, at the moment each entry is opened). Names are
+// DOS names: 8.3, stored in upper case, found whatever their case on the host; a host file
+// whose name is no DOS name is not seen at all. Each drive keeps its own current directory. A
+// directory search lists the folder once, sorted by name, and find-next walks that list.
+//
+// The folders may be shared by other copies and written by others: every file the disk makes
+// is new and exclusive in its folder, never reached through a link; only regular files are
+// opened, and nothing waits on a FIFO or device. Files written are flushed when closed.
 #pragma once
 
 #include <array>
@@ -16,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/dos_beneath.h"
 #include "machine/far_memory.h"
 #include "machine/firmware_functions.h"
 
@@ -39,6 +44,7 @@ inline constexpr uint16_t INVALID_DRIVE = 0x0F;
 inline constexpr uint16_t NOT_SAME_DEVICE = 0x11;
 inline constexpr uint16_t NO_MORE_FILES = 0x12;
 inline constexpr uint16_t WRITE_FAULT = 0x1D;
+inline constexpr uint16_t FILE_EXISTS = 0x50;
 }  // namespace dos_errors
 
 class DosDisk {
@@ -91,9 +97,14 @@ class DosDisk {
     uint8_t drive = 0;
     bool readable = false, writable = false, written = false;
   };
+  // A host folder of a drive, open, with its host names from the drive's root.
+  struct Folder {
+    beneath::Fd fd;
+    std::vector<std::string> names;
+  };
   struct Entry {
     std::string name;  // DOS name
-    std::filesystem::path host;
+    std::string host;  // its name in its folder
     uint8_t attributes = 0;
     uint32_t size = 0;
     uint16_t time = 0, date = 0;
@@ -110,10 +121,10 @@ class DosDisk {
     std::string name;  // empty for a directory path
   };
 
-  // A path with its host folder, found.
+  // A path with its host folder, open.
   struct Located {
     DosPath path;
-    std::filesystem::path folder;
+    Folder folder;
   };
 
   std::optional<DosPath> parse(std::string_view text, bool with_name, bool wildcards) const;
@@ -121,24 +132,24 @@ class DosDisk {
   std::optional<DosPath> parse_at(FarMemory& memory, FarAddress address, bool wildcards) const;
   // The same with its folder on the host (nothing when a directory of it is not there).
   std::optional<Located> locate(FarMemory& memory, FarAddress address, bool wildcards) const;
-  std::optional<std::filesystem::path> host_directory(uint8_t drive,
-                                                      const std::vector<std::string>& dirs) const;
-  std::optional<Entry> find_entry(uint8_t drive, const std::filesystem::path& folder,
-                                  std::string_view name) const;
-  std::vector<Entry> list(uint8_t drive, const std::filesystem::path& folder) const;
-  bool inside(uint8_t drive, const std::filesystem::path& host) const;
+  std::optional<Folder> open_folder(uint8_t drive, const std::vector<std::string>& dirs) const;
+  std::optional<Entry> find_entry(uint8_t drive, const Folder& folder, std::string_view name) const;
+  std::vector<Entry> list(uint8_t drive, const Folder& folder) const;
+  // The regular file an entry names, opened with flags (never blocking); nothing when it is
+  // anything else by now, or, to be written in place, has other names too.
+  std::optional<beneath::Fd> open_regular(uint8_t drive, const Folder& folder, const Entry& e,
+                                          int flags) const;
+  std::filesystem::path host_path(uint8_t drive, const Folder& folder,
+                                  const std::string& name) const;
   uint64_t used_bytes(uint8_t drive) const;
-  // The host file that writing a DOS name in a folder reaches: the entry of that name unless
-  // it is a directory or read-only, else a new one; nothing when writing must be refused.
-  std::optional<std::filesystem::path> write_target(uint8_t drive,
-                                                    const std::filesystem::path& folder,
-                                                    const std::string& name) const;
 
   static void fail(DosRegisters& regs, uint16_t error);  // carry set, AX = the error
   void select_drive(DosRegisters& regs);
   void free_space(DosRegisters& regs);
   void change_directory(DosRegisters& regs, FarMemory& memory);
   void create_file(DosRegisters& regs, FarMemory& memory);
+  void create_new_file(DosRegisters& regs, FarMemory& memory);
+  void create_unique_file(DosRegisters& regs, FarMemory& memory);
   void open_file(DosRegisters& regs, FarMemory& memory);
   void close_file(DosRegisters& regs);
   void read_file(DosRegisters& regs, FarMemory& memory);
@@ -160,6 +171,7 @@ class DosDisk {
   FarAddress find_area_{};
   std::vector<Search> searches_;
   uint16_t next_search_id_ = 1;
+  uint32_t unique_names_made_ = 0;
   Host* host_ = nullptr;
   std::optional<uint64_t> write_budget_;
   std::optional<uint64_t> stop_after_;

@@ -68,7 +68,7 @@ void DosDisk::change_directory(DosRegisters& regs, FarMemory& memory) {
   const std::optional<std::string> text = far_text(memory, FarAddress{regs.dx, regs.ds});
   const std::optional<DosPath> path =
       text && !text->empty() ? parse(*text, false, false) : std::nullopt;
-  if (!path || !host_directory(path->drive, path->directories)) return fail(regs, PATH_NOT_FOUND);
+  if (!path || !open_folder(path->drive, path->directories)) return fail(regs, PATH_NOT_FOUND);
   std::size_t length = 0;
   for (const std::string& d : path->directories) length += d.size() + 1;
   if (length > MAX_DIRECTORY_TEXT + 1) return fail(regs, PATH_NOT_FOUND);

@@ -84,6 +84,12 @@ enum DosFunction : uint8_t {
   EXIT_PROCESS = 0x4C,
   FIND_FIRST = 0x4E,
   FIND_NEXT = 0x4F,
+  // DS:DX = a directory path ending in a backslash (or empty: the current directory) with 13
+  // bytes after it; makes a new file of a name no entry has, puts its name after the path and
+  // opens it (AX = the handle). Ours are eight hexadecimal digits and the extension $$$.
+  CREATE_UNIQUE_FILE = 0x5A,
+  // As CREATE_FILE, but fails (FILE_EXISTS) when anything of that name is there.
+  CREATE_NEW_FILE = 0x5B,
   // Ours, not DOS's (whose rename refuses an existing target): renames DS:DX to ES:DI,
   // replacing a file of the new name in one step, so a reader sees the old file or the new.
   REPLACE_FILE = 0xE1,

@@ -3,8 +3,9 @@
 // then 208 rows of 72 little-endian words, top row first, four pixels a word.
 //
 // Keep never puts the picture already kept at risk: it writes the whole new picture to a file
-// of its own first and only when every byte is written and the file closed does that file take
-// the picture's name, in one step. Fetch reads into a buffer of its own, so a short file leaves
+// of its own first (a new file DOS names, unique to this Keep, so copies sharing a folder never
+// meet in it) and only when every byte is written and the file closed does that file take the
+// picture's name, in one step. Fetch reads into a buffer of its own, so a short file leaves
 // the canvas and the Undo picture alone; it takes the pixels from the file, not the header.
 #include <algorithm>
 #include <array>
@@ -38,8 +39,12 @@ const char* file_name() {
   return store_state.picture_file_name.data();
 }
 
+const char* keep_file() {
+  return store_state.keep_file_name.data();
+}
+
 void delete_keep_file() {
-  dos::call(dos::fn::DELETE_FILE, 0, 0, 0, dos::text_address(KEEP_FILE_NAME));
+  dos::call(dos::fn::DELETE_FILE, 0, 0, 0, dos::text_address(keep_file()));
 }
 
 }  // namespace
@@ -64,8 +69,11 @@ int file_access_test(const char* name, int kind) {
 }
 
 void write_picture_file() {
+  // An empty path: the current directory; DOS writes the name it made there.
+  store_state.keep_file_name.fill('\0');
   const int16_t handle =
-      dos::call(dos::fn::CREATE_FILE, 0, 0, 0, dos::text_address(KEEP_FILE_NAME));
+      dos::call(dos::fn::CREATE_UNIQUE_FILE, 0, 0, 0,
+                dos::buffer_address(std::as_writable_bytes(std::span(store_state.keep_file_name))));
   if (handle == -1) {
     core::show_message_box(COULD_NOT_CREATE, 1);
     return;
@@ -80,7 +88,7 @@ void write_picture_file() {
     core::show_message_box(OUT_OF_SPACE, 1);
     return;
   }
-  const machine::FarAddress from = dos::text_address(KEEP_FILE_NAME);
+  const machine::FarAddress from = dos::text_address(keep_file());
   const machine::FarAddress to = dos::text_address(file_name());
   if (platform::call_dos(dos::fn::REPLACE_FILE << 8, 0, 0, from.offset, to.offset, 0, from.segment,
                          to.segment) == -1) {

@@ -17,9 +17,6 @@ inline constexpr std::size_t PICTURE_BYTES = paint::SNAPSHOT_BYTES;  // 29,968
 inline constexpr char PICTURE_FILE_PREFIX = '`';
 inline constexpr char NAME_EXTRA_CHARACTERS[] = "/-";
 inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
-// Keep writes here first: a name no picture can have (pictures begin with the prefix), so a
-// Keep cut short never shows in a listing.
-inline constexpr char KEEP_FILE_NAME[] = "KEEPING.$$$";
 
 struct StoreState {
   std::array<char, PICTURE_NAME_MAX + 1> picture_name{'D', 'o', 'o', 'd', 'l', 'e', 's'};
@@ -36,6 +33,10 @@ struct StoreState {
   std::array<char, machine::DIRECTORY_TEXT_BYTES> directory_text{};
   std::array<std::byte, machine::FIND_DATA_BYTES> listing_find_data{};
   std::array<std::byte, machine::FIND_DATA_BYTES> access_find_data{};
+  // The file Keep writes first, named by DOS (CREATE_UNIQUE_FILE in the current directory): a
+  // name of its own for every Keep, and none a picture can have (pictures begin with the
+  // prefix), so a Keep cut short never shows in a listing.
+  std::array<char, 13> keep_file_name{};
   // A Fetch reads here, so a short file leaves the Undo picture as it was.
   std::array<std::byte, PICTURE_BYTES> fetch_buffer{};
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -432,6 +433,139 @@ TEST_F(DosDiskTest, ReplaceTakesThePlaceOfTheOldFileInOneStep) {
                                      {store / "`FRESH", "`FRESH"},
                                      {store / "cat" / "`sunflow.ers", "`SUNFLOW.ERS"}}))
       << "a failed replace tells nothing";
+}
+
+// --- a folder others write into -----------------------------------------------------------
+
+TEST_F(DosDiskTest, CreateUniqueMakesANewFileOfItsOwnNameEachTime) {
+  fs::create_directory(store / "SUB");
+  std::set<std::string> made;
+  for (const std::string path : {"", "", "SUB\\", "C:\\SUB\\", "\\"}) {
+    SCOPED_TRACE(path);
+    const DosRegisters c = call_named(CREATE_UNIQUE_FILE, path);
+    ASSERT_FALSE(c.carry);
+    const std::string full(text_buffer.data());
+    ASSERT_EQ(full.substr(0, path.size()), path);
+    const std::string name = full.substr(path.size());
+    EXPECT_EQ(name.size(), 12u);
+    EXPECT_EQ(name.substr(8), ".$$$");
+    EXPECT_TRUE(made.insert(name).second) << name << " made twice";
+    EXPECT_FALSE(close(c.ax).carry);
+    const fs::path file = (path.find("SUB") != std::string::npos ? store / "SUB" : store) / name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(fs::file_size(file), 0u);
+  }
+  using namespace machine::dos_errors;
+  for (const std::string path : {"SUB", "NOSUCH\\", "C:", "A*\\"})
+    EXPECT_EQ(call_named(CREATE_UNIQUE_FILE, path).ax, PATH_NOT_FOUND) << path;
+  // No room after the path for the name.
+  std::array<char, 4> tight{'S', 'U', 'B', '\\'};
+  DosRegisters in;
+  const machine::FarAddress at = m.memory().map(std::as_writable_bytes(std::span(tight)));
+  in.ax = CREATE_UNIQUE_FILE << 8;
+  in.dx = at.offset;
+  in.ds = at.segment;
+  EXPECT_TRUE(m.dos(in).carry);
+}
+
+TEST_F(DosDiskTest, NothingPlantedUnderANameIsWrittenThrough) {
+  const fs::path outside = outer.path() / "outside";
+  fs::create_directory(outside);
+  write_host_file(outside / "VICTIM", "outside");
+  write_host_file(store / "`PIC", "picture");
+  fs::create_symlink(outside / "VICTIM", store / "OUTLINK");
+  fs::create_symlink(store / "`PIC", store / "INLINK");
+  fs::create_hard_link(outside / "VICTIM", store / "HARD");
+  ASSERT_EQ(mkfifo((store / "FIFO").c_str(), 0666), 0);
+  fs::create_directory(store / "DIR");
+  using namespace machine::dos_errors;
+  for (const char* name : {"OUTLINK", "INLINK", "HARD", "FIFO", "DIR", "`PIC"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(call_named(CREATE_NEW_FILE, name).ax, FILE_EXISTS);
+  }
+  // Emptied in place only when it is the one name of a regular file inside the drive.
+  for (const char* name : {"OUTLINK", "HARD", "FIFO", "DIR"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(create(name).carry);
+    EXPECT_TRUE(open(name, 1).carry);
+  }
+  EXPECT_EQ(read_host_file(outside / "VICTIM"), "outside");
+  EXPECT_EQ(read_host_file(store / "`PIC"), "picture");
+  EXPECT_TRUE(fs::is_symlink(store / "OUTLINK"));
+  EXPECT_TRUE(fs::is_symlink(store / "INLINK"));
+  // A new name is made new.
+  const DosRegisters n = call_named(CREATE_NEW_FILE, "FRESH");
+  ASSERT_FALSE(n.carry);
+  close(n.ax);
+  EXPECT_TRUE(fs::is_regular_file(store / "FRESH"));
+}
+
+TEST_F(DosDiskTest, OpenRefusesFifosAndLinksOutAtTheOpenAndNeverWaits) {
+  const fs::path outside = outer.path() / "outside";
+  fs::create_directory(outside);
+  write_host_file(outside / "SECRET", "outside");
+  write_host_file(store / "`PIC", "picture");
+  // Swapped just before the open, after the program looked.
+  const std::vector<std::function<void()>> swaps = {
+      [&] {
+        fs::remove(store / "`PIC");
+        fs::create_symlink(outside / "SECRET", store / "`PIC");
+      },
+      [&] {
+        fs::remove(store / "`PIC");
+        mkfifo((store / "`PIC").c_str(), 0666);
+      },
+      [&] {
+        fs::remove(store / "`PIC");
+        fs::create_directory_symlink(outside, store / "`PIC");
+      },
+  };
+  for (std::size_t i = 0; i < swaps.size(); ++i) {
+    SCOPED_TRACE(i);
+    fs::remove_all(store / "`PIC");
+    write_host_file(store / "`PIC", "picture");
+    m.disk().set_before_call([&](uint8_t function) {
+      if (function == OPEN_FILE) swaps[i]();
+    });
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+      fs::remove_all(store / "`PIC");
+      write_host_file(store / "`PIC", "picture");
+      EXPECT_TRUE(open("`PIC", mode).carry) << int{mode};
+    }
+    m.disk().set_before_call(nullptr);
+  }
+  EXPECT_EQ(read_host_file(outside / "SECRET"), "outside");
+  // A link that stays inside the drive is followed, absolute or relative.
+  fs::remove_all(store / "`PIC");
+  write_host_file(store / "`PIC", "picture");
+  fs::create_directory(store / "SUB");
+  fs::create_symlink(store / "`PIC", store / "`ABS");
+  fs::create_symlink("../`PIC", store / "SUB" / "`REL");
+  fs::create_symlink("../../outside/SECRET", store / "SUB" / "`UP");
+  for (const char* name : {"`ABS", "SUB\\`REL"}) {
+    const DosRegisters o = open(name, 0);
+    ASSERT_FALSE(o.carry) << name;
+    EXPECT_EQ(read(o.ax, 100).ax, 7);
+    close(o.ax);
+  }
+  EXPECT_TRUE(open("SUB\\`UP", 0).carry);
+}
+
+TEST_F(DosDiskTest, ReplaceMovesOnlyARegularFileAndChecksItArrived) {
+  write_host_file(store / "`PIC", "old");
+  write_host_file(store / "NEW", "new");
+  fs::create_symlink(store / "NEW", store / "LINK");
+  EXPECT_EQ(replace("LINK", "`PIC").ax, machine::dos_errors::ACCESS_DENIED)
+      << "a link is not moved";
+  EXPECT_EQ(read_host_file(store / "`PIC"), "old");
+  // Two names of one file: the rename alone would do nothing and leave both.
+  fs::create_hard_link(store / "NEW", store / "TWIN");
+  EXPECT_FALSE(replace("TWIN", "NEW").carry);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store / "TWIN")));
+  EXPECT_TRUE(fs::is_symlink(store / "LINK"));
+  EXPECT_EQ(fs::hard_link_count(store / "NEW"), 1u);
+  EXPECT_FALSE(replace("NEW", "NEW").carry) << "a file in its own place stays";
+  EXPECT_EQ(read_host_file(store / "NEW"), "new");
 }
 
 // --- a full disk, reproduced -------------------------------------------------------------------

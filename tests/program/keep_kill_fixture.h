@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "program/child_process.h"
 
@@ -50,6 +52,15 @@ class KeepKillTest : public ::testing::Test {
     if (!test_disk.empty()) setup.env.push_back({"DAUBSTER_TEST_DISK", test_disk});
     setup.cwd = folder_.path();
     return std::make_unique<test_support::Child>(setup);
+  }
+
+  // The files Keep writes first (DOS names them: eight digits and the extension $$$).
+  std::vector<std::filesystem::path> keep_files() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(store_))
+      if (e.path().extension() == ".$$$") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
   }
 
   // Besides PIC, the store holds nothing that would be listed as a picture.

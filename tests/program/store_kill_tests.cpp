@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "keep_kill_fixture.h"
 
@@ -60,13 +61,19 @@ class KeepKilled : public keep_kill::KeepKillTest {
 TEST_F(KeepKilled, MidWriteLeavesTheOldPicture) {
   for (const std::size_t at : {std::size_t{1}, PICTURE_BYTES / 2, PICTURE_BYTES}) {
     SCOPED_TRACE(at);
+    const std::vector<fs::path> left_before = keep_files();  // by the runs killed before
     auto child = start("stop_after=" + std::to_string(at));
     ASSERT_TRUE(child->started());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (process_state(child->pid()) != 'T' && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(process_state(child->pid()), 'T') << "it never reached byte " << at;
-    EXPECT_EQ(fs::file_size(store_ / "KEEPING.$$$"), at);
+    std::vector<fs::path> keeping = keep_files();
+    std::erase_if(keeping, [&](const fs::path& p) {
+      return std::find(left_before.begin(), left_before.end(), p) != left_before.end();
+    });
+    ASSERT_EQ(keeping.size(), 1u);
+    EXPECT_EQ(fs::file_size(keeping[0]), at);
     child->signal(SIGKILL);
     ASSERT_TRUE(child->wait_for_exit(std::chrono::seconds(10)).has_value());
     expect_old_or_new(true);
@@ -84,14 +91,15 @@ TEST_F(KeepKilled, AtAnyMomentTheOldOrTheNewPicture) {
     child->wait_for_exit(std::chrono::seconds(10));
     expect_old_or_new(false);
   }
-  // Left alone, it keeps the new picture.
+  // Left alone, it keeps the new picture, and leaves no file of its own.
+  const std::vector<fs::path> left_before = keep_files();  // by the runs killed
   auto child = start();
   const auto status = child->wait_for_exit(std::chrono::seconds(20));
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
   EXPECT_FALSE(kept_picture() == old_picture());
   expect_old_or_new(false);
-  EXPECT_FALSE(fs::exists(store_ / "KEEPING.$$$"));
+  EXPECT_EQ(keep_files(), left_before);
 }
 
 }  // namespace

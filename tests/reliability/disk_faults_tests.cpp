@@ -62,7 +62,8 @@ TEST_F(DiskFaults, KeepWithTheDiskFullAtEveryStepOfTheFile) {
       if (answered || budget == PICTURE_BYTES) {
         EXPECT_TRUE(main_panel_shown());
       }
-      EXPECT_FALSE(fs::exists(store_folder() / "KEEPING.$$$"));
+      for (const auto& e : fs::directory_iterator(store_folder()))
+        EXPECT_NE(e.path().extension(), ".$$$") << "Keep's own file is left behind";
     }
   }
 }
