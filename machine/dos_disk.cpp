@@ -227,11 +227,15 @@ std::vector<DosDisk::Entry> DosDisk::list(uint8_t drive, const Folder& folder) c
     dos_time(st.st_mtime, e.time, e.date);
     entries.push_back(std::move(e));
   }
-  // Sorted by DOS name, then by host name, so two host files of one DOS name always meet
-  // in the same order and the first is the one found.
+  // Sorted by DOS name, then by host name, and of host files of one DOS name (differing in
+  // case only) only the first is seen: the name as DOS stores it when that is there. The
+  // search lists it and every open finds it, so both always mean the same file.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.name != b.name ? a.name < b.name : a.host < b.host;
   });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const Entry& a, const Entry& b) { return a.name == b.name; }),
+                entries.end());
   return entries;
 }
 

@@ -14,8 +14,10 @@ constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 constexpr std::size_t MAX_PATH_TEXT = 127;
 
+// ASCII only: a byte past it is a character of some code page the program cannot show (and a
+// host name in UTF-8 would be cut apart), so no name holds one.
 bool name_character(unsigned char c) {
-  if (c >= 0x80) return true;
+  if (c >= 0x80) return false;
   if (std::isalnum(c)) return true;
   return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }

@@ -12,7 +12,8 @@
 namespace machine::dos_names {
 
 // A name of 1..8 characters, a full stop and 0..3 more, as DOS stores it (upper case, no
-// full stop when the extension is empty); nothing when DOS would refuse it. With wildcards,
+// full stop when the extension is empty); nothing when DOS would refuse it, or when it holds a
+// byte past ASCII. With wildcards,
 // '*' and '?' are taken too.
 std::optional<std::string> dos_name(std::string_view text, bool wildcards);
 

@@ -268,6 +268,32 @@ TEST_F(DosDiskTest, LowerCaseHostFilesAreFoundListedAndReplacedInPlace) {
   EXPECT_EQ(tree(store), (std::set<std::string>{"`doodles", "a-very-long-name.txt"}));
 }
 
+TEST_F(DosDiskTest, NamesInCaseOnlyAreOneEntryAndNamesOutsideAsciiAreNone) {
+  write_host_file(store / "`abc", "lower");
+  write_host_file(store / "`ABC", "upper");
+  write_host_file(store / "`aBc", "mixed");
+  write_host_file(store / "`caf\xC3\xA9", "utf-8");
+  write_host_file(store / "`\xE9T\xE9", "latin-1");
+  EXPECT_EQ(names("*.*"), (std::vector<std::string>{"`ABC"}));
+  // Found, opened and replaced: the one listed, the name as DOS stores it.
+  for (const char* name : {"`abc", "`ABC", "`Abc"}) {
+    const DosRegisters o = open(name, 0);
+    ASSERT_FALSE(o.carry) << name;
+    EXPECT_EQ(read(o.ax, 100).ax, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.data()), 5), "upper") << name;
+    close(o.ax);
+  }
+  ASSERT_TRUE(make_file("NEW", "new"));
+  EXPECT_FALSE(replace("NEW", "`abc").carry);
+  EXPECT_EQ(read_host_file(store / "`ABC"), "new");
+  EXPECT_EQ(read_host_file(store / "`abc"), "lower");
+  // Bytes past ASCII: no DOS name, so not made either.
+  for (const std::string name : {"`caf\xC3\xA9", "`\xE9T\xE9"}) {
+    EXPECT_TRUE(open(name, 0).carry);
+    EXPECT_TRUE(create(name + "2").carry);
+  }
+}
+
 // --- search ----------------------------------------------------------------------------------
 
 TEST_F(DosDiskTest, SearchIsSortedWithTheRecordLayoutAndAttributes) {

@@ -373,6 +373,24 @@ TEST_F(StoreTest, AnEmptyCatalogueSaysSo) {
   EXPECT_EQ(store::store_state.listing_shown, 0);
 }
 
+// The listing shows what Fetch can reach and the panel can show, each once: of three host
+// files differing only in case, the one Fetch takes; no name with bytes the font has not.
+TEST_F(StoreTest, TheListingShowsEachReachableNameOnce) {
+  put_file("`abc", picture(2));
+  put_file("`ABC", picture(1));
+  put_file("`Abc", picture(3));
+  put_file("`B", picture(4));
+  put_file("`caf\xC3\xA9", picture(5));
+  put_file("`\xE9T\xE9", picture(6));
+  run_from_start(STORE + CATALOGUE);
+  EXPECT_TRUE(shows_text(7, 20, "ABC", 14));
+  EXPECT_TRUE(shows_text(7, 19, "B", 14));
+  EXPECT_FALSE(cell_has(7, 18, 14)) << "a third row";
+  EXPECT_FALSE(cell_has(21, 20, 14)) << "a second column";
+  fresh(STORE + FETCH + typed("abc"));
+  EXPECT_TRUE(canvas_shows(picture(1))) << "Fetch takes the one listed: the upper-case file";
+}
+
 TEST_F(StoreTest, NewCatalogueTakesADriveAPathOrBoth) {
   fs::create_directory(drive_b_.path() / "ART");
   fs::create_directories(store_folder() / "PICS" / "OLD");
