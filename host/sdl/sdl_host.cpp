@@ -10,6 +10,7 @@
 #include "host/sdl/process_start.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/stop_signals.h"
+#include "host/sdl/window_icon.h"
 
 namespace desktop {
 namespace {
@@ -82,6 +83,7 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
   if (window_ == nullptr) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  show_window_icon(window_);
   events_ = std::make_unique<EventReadiness>(window_);
   // Where the window system allows it; elsewhere the window is simply full screen.
   if (options.kiosk) SDL_SetWindowGrab(window_, SDL_TRUE);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -703,6 +704,46 @@ TEST_F(DesktopWindow, NoPngCopyAfterAFailedKeepOrWithNoPngCopies) {
   keep("quiet", false);
   ASSERT_NO_FATAL_FAILURE(quit_and_exit());
   EXPECT_EQ(stored(), std::vector<std::string>{"`QUIET"});
+}
+
+// The installed icon's pixels as 0xAARRGGBB, top row first, as _NET_WM_ICON holds them.
+std::vector<uint32_t> installed_icon_argb(const char* path, int* width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return {};
+  image.format = PNG_FORMAT_ARGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  *width = static_cast<int>(image.width);
+  std::vector<uint32_t> argb(bytes.size() / 4);
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    argb[i] = static_cast<uint32_t>(bytes[i * 4] << 24 | bytes[i * 4 + 1] << 16 |
+                                    bytes[i * 4 + 2] << 8 | bytes[i * 4 + 3]);
+  return argb;
+}
+
+TEST_F(DesktopWindow, TheWindowShowsTheInstalledIconAndTheClassItsLauncherNames) {
+  ASSERT_NO_FATAL_FAILURE(start_daubster({}, false));
+  const unsigned long main_window = std::stoul(window_);
+
+  int installed_width = 0;
+  const std::vector<uint32_t> installed = installed_icon_argb(DAUBSTER_ICON_128, &installed_width);
+  ASSERT_EQ(installed_width, 128) << DAUBSTER_ICON_128;
+  const auto icon = test_support::window_icon(display_->name(), main_window);
+  ASSERT_TRUE(icon.has_value()) << "the window has no icon of its own";
+  EXPECT_EQ(icon->width, 128);
+  EXPECT_EQ(icon->height, 128);
+  EXPECT_TRUE(icon->argb == installed) << "the window's icon is not the installed 128 px icon";
+
+  // A dock ties the window to its launcher through StartupWMClass.
+  const std::string entry = test_support::read_whole_file(DAUBSTER_DESKTOP_ENTRY);
+  const auto key = entry.find("\nStartupWMClass=");
+  ASSERT_NE(key, std::string::npos) << "the desktop entry names no StartupWMClass";
+  const std::size_t start = key + std::string_view("\nStartupWMClass=").size();
+  const std::string wm_class = entry.substr(start, entry.find('\n', start) - start);
+  EXPECT_EQ(test_support::window_class(display_->name(), main_window), wm_class);
+
+  expect_clean_stop();
 }
 
 }  // namespace

@@ -129,5 +129,43 @@ std::vector<std::string> window_states(const std::string& display, unsigned long
   return states;
 }
 
+std::optional<WindowIcon> window_icon(const std::string& display, unsigned long window) {
+  DisplayHandle d = open(display);
+  if (!d) return std::nullopt;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<WindowIcon> icon;
+  // Xlib hands 32-bit items back as longs.
+  if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_WM_ICON", False), 0, 1L << 20,
+                         False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items >= 2) {
+    const auto* words = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long width = words[0], height = words[1];
+    if (width > 0 && height > 0 && items >= 2 + width * height) {
+      icon.emplace();
+      icon->width = static_cast<int>(width);
+      icon->height = static_cast<int>(height);
+      for (unsigned long i = 0; i < width * height; ++i)
+        icon->argb.push_back(static_cast<uint32_t>(words[2 + i]));
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return icon;
+}
+
+std::optional<std::string> window_class(const std::string& display, unsigned long window) {
+  DisplayHandle d = open(display);
+  if (!d) return std::nullopt;
+  XClassHint hint{};
+  if (XGetClassHint(d.get(), window, &hint) == 0) return std::nullopt;
+  std::optional<std::string> name;
+  if (hint.res_class != nullptr) name = hint.res_class;
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  return name;
+}
+
 }  // namespace test_support
 #endif

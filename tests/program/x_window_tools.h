@@ -2,6 +2,7 @@
 // command-line X tools cannot do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +26,16 @@ bool focus_root(const std::string& display);
 
 // The names of the states in the window's _NET_WM_STATE (what it asks a window manager for).
 std::vector<std::string> window_states(const std::string& display, unsigned long window);
+
+// The first icon in the window's _NET_WM_ICON, each pixel 0xAARRGGBB, top row first.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+std::optional<WindowIcon> window_icon(const std::string& display, unsigned long window);
+
+// The class half of the window's WM_CLASS, which docks match to a launcher's StartupWMClass.
+std::optional<std::string> window_class(const std::string& display, unsigned long window);
 
 }  // namespace test_support
