@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds there: the menu
-# entry and metadata pass their validators, the manual page renders, the icons are PNGs of
-# their sizes, and the stripped executable stays under 1 MB.
+# entry and metadata pass their validators with nothing to say, the manual page renders at any
+# width without hyphenating, the icons are PNGs of their sizes, and the stripped executable
+# stays under 1 MB.
 set -euo pipefail
 build=$1
 # A sanitizer or debug build is many times larger: its size says nothing of the release.
@@ -15,13 +16,26 @@ for f in bin/daubster share/applications/org.daubster.Daubster.desktop \
   share/metainfo/org.daubster.Daubster.metainfo.xml share/man/man6/daubster.6; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
-desktop-file-validate "$prefix/share/applications/org.daubster.Daubster.desktop" ||
-  fail "the desktop entry does not validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.daubster.Daubster.metainfo.xml" ||
-  fail "the metainfo does not validate"
+# Not even a hint: each is something a distribution's checks would report.
+hints=$(desktop-file-validate "$prefix/share/applications/org.daubster.Daubster.desktop" 2>&1) ||
+  fail "the desktop entry does not validate: $hints"
+[ -z "$hints" ] || fail "the desktop entry: $hints"
+# Pedantic notes may stay (an upper-case letter in the reverse-domain id is the usual style);
+# errors, warnings and infos may not.
+report=$(appstreamcli validate --pedantic --no-net \
+  "$prefix/share/metainfo/org.daubster.Daubster.metainfo.xml" 2>&1) ||
+  fail "the metainfo does not validate: $report"
+! grep -E '^[EWI]:' <<< "$report" || fail "the metainfo has more than pedantic notes"
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man6/daubster.6" 2> /dev/null)
 grep -q 'daubster - a painting program for young children' <<< "$page" || fail "man page"
 grep -q -- '--store DIR' <<< "$page" || fail "man page lacks the options"
+# A picture's file name is never broken by hyphenation, whatever the terminal's width (in
+# UTF-8 a hyphenation break shows as U+2010, a hyphen in the text as "-").
+for width in $(seq 30 5 100); do
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$prefix/share/man/man6/daubster.6" 2> /dev/null)
+  grep -q '`SUNFLOW.ERS' <<< "$page" || fail "the man page splits \`SUNFLOW.ERS at width $width"
+  ! grep -n $'\u2010$' <<< "$page" || fail "the man page hyphenates a word at width $width"
+done
 for size in 48 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/daubster.png"
   [ -f "$icon" ] || fail "missing the ${size} px icon"
