@@ -3,6 +3,7 @@
 # of its code, and idle CPU over 10 s (see host/web/test/measure.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh web-test
 scripts/run-web.sh --build-only >/dev/null
 if [ ! -d host/web/test/node_modules/playwright-core ]; then
   (cd host/web/test && npm ci --no-audit --no-fund --loglevel=error)

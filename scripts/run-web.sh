@@ -3,7 +3,7 @@
 # browser). --build-only builds it and stops; a PORT argument picks the port (default 8320).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh web
 # Debian's compiler finds its own script modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_WEB=ON \

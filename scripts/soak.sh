@@ -5,7 +5,7 @@
 # end of every monkey process. Usage: scripts/soak.sh [FUZZ_SECONDS (default 60)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh soak
 fuzz_seconds=${1:-60}
 jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
 

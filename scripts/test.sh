@@ -4,7 +4,7 @@
 # would build it. Warnings are errors in all three (they are not by default). Set-up included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR=ON
