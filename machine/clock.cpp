@@ -57,7 +57,12 @@ void Machine::pump() {
   const InputMark before = mark_of(input_);
   const bool go_on = host_.pump(input_);
   host_.printer().time_passes(host_.now_us());
-  if (!(mark_of(input_) == before)) {
+  const InputMark after = mark_of(input_);
+  if (after.buttons != before.buttons || after.pressed != before.pressed ||
+      after.key_state != before.key_state || after.console_keys != before.console_keys)
+    ++arrivals_;
+  if (after.key_state != before.key_state) ++news_;  // the program reads held keys at any time
+  if (!(after == before)) {
     if (inputs_ == inputs_at_frame_) {
       polls_after_input_ = 0;
       unshown_input_us_ = host_.now_us();
@@ -83,6 +88,25 @@ void Machine::sleep_until(uint64_t deadline_us) {
 
 void Machine::sleep_for(uint64_t duration_us) {
   sleep_until(host_.now_us() + duration_us);
+}
+
+// A prompt display paces its input reads from one read to the next, so a loop of reads keeps a
+// steady rate (a held airbrush sprays as on the fixed pace), and new input ends the pace, as it
+// ends a wait for the display: a read after the program has taken some in since the last read
+// comes at once, and some arriving during the pace ends it then. Movement alone ends nothing.
+void Machine::paced_read(PacedRead& read, uint64_t pace_us) {
+  // What comes during the pace (a held key taken in at once) counts for the read after.
+  const uint64_t news = news_;
+  if (news == read.news) {
+    const uint64_t arrivals = arrivals_;
+    const uint64_t deadline = read.last_us + pace_us;
+    while (arrivals_ == arrivals && host_.now_us() < deadline) {
+      host_.wait_until(deadline);
+      pump_and_present();
+    }
+  }
+  read.last_us = host_.now_us();
+  read.news = news;
 }
 
 void Machine::busy_delay(uint16_t units) {

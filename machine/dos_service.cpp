@@ -35,14 +35,14 @@ uint8_t Machine::console_read() {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();
     ++keys_taken_;
+    ++news_;
     return key;
   }
   if (printing) return 0;
   if (host_.prompt_display()) {
-    // Paced from one empty read to the next, like the pointer: a poll that reads the pointer
-    // too is paced by that already and wakes once, not twice.
-    sleep_until(last_empty_key_read_us_ + CONSOLE_IDLE_US);
-    last_empty_key_read_us_ = host_.now_us();
+    // Paced from one empty read to the next and ended by new input, like the pointer: a poll
+    // that reads the pointer too is paced by that already and wakes once, not twice.
+    paced_read(empty_key_pace_, CONSOLE_IDLE_US);
   } else {
     sleep_for(CONSOLE_IDLE_US);
   }

@@ -147,6 +147,13 @@ class Machine {
   void keyboard_call(uint16_t function, std::span<uint16_t> block);
   void printer_call(uint16_t function, std::span<uint16_t> block);
   void printer_takes_byte();
+  // A read paced on a prompt display: when the last one came, and how much new input the
+  // program had taken in by then.
+  struct PacedRead {
+    uint64_t last_us = 0;
+    uint64_t news = 0;
+  };
+  void paced_read(PacedRead& read, uint64_t pace_us);
   void pump();
   void pump_and_present(bool waiting_for_display = false);
   void sleep_until(uint64_t deadline_us);
@@ -205,8 +212,14 @@ class Machine {
   std::vector<uint32_t> frame_argb_;
   std::vector<FrameRect> changed_rects_;
   uint64_t last_frame_us_ = 0;
-  uint64_t last_position_read_us_ = 0;
-  uint64_t last_empty_key_read_us_ = 0;
+  // New input as a prompt display's paces count it: a press, a release, a key, never movement
+  // alone. news_ counts what the program has taken in (a change in the buttons it read, a key
+  // read, a held key changed), arrivals_ what the host has brought.
+  uint64_t news_ = 0;
+  uint64_t arrivals_ = 0;
+  uint16_t buttons_reported_ = 0;
+  PacedRead position_pace_;
+  PacedRead empty_key_pace_;
   // Input that changed anything, counted by pump(): a prompt display shows what the program
   // drew after it, and a wait for the scan ends when more comes.
   uint64_t inputs_ = 0;

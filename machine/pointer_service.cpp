@@ -5,7 +5,7 @@
 // pixel for every two of hand movement, the odd pixel kept for the next read. The firmware
 // draws no pointer of its own: the program draws its shapes. Reading the position takes the
 // original machine's poll pace, so loops that read it (strokes, a held airbrush) run at a
-// steady rate and do not spin.
+// steady rate and do not spin; on a prompt display new input ends the pace (clock.cpp).
 #include <algorithm>
 
 #include "machine/firmware_functions.h"
@@ -70,6 +70,8 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       block[0] =
           static_cast<uint16_t>((input_.buttons | input_.pressed) & (BUTTON_LEFT | BUTTON_RIGHT));
       input_.pressed = 0;
+      if (block[0] != buttons_reported_) ++news_;  // a press or a release taken in
+      buttons_reported_ = block[0];
       ++input_read_count(InputRead::Buttons);
       // The buttons come last in the program's poll of its input.
       ++polls_after_input_;
@@ -91,10 +93,9 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
     case READ_POSITION:
       if (block.size() < 2) return;
       if (host_.prompt_display()) {
-        // The same pace, kept from one read to the next: a read that comes long after the
-        // last (the first after a wait) takes the pointer at once, so a press shows sooner.
-        sleep_until(last_position_read_us_ + POINTER_READ_US);
-        last_position_read_us_ = host_.now_us();
+        // The same pace, kept from one read to the next, and ended by new input: a read long
+        // after the last (the first after a wait) or after a press takes the pointer at once.
+        paced_read(position_pace_, POINTER_READ_US);
       } else {
         sleep_for(POINTER_READ_US);
       }

@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <time.h>
 
 #ifdef DAUBSTER_HAVE_X11
 #include <X11/Xlib.h>
@@ -36,6 +37,20 @@ bool EventReadiness::worth_pumping(uint64_t now_us) {
 #endif
   pollfd connection{fd_, POLLIN, 0};
   return poll(&connection, 1, 0) != 0;  // readable, hung up, or an error SDL should see
+}
+
+bool EventReadiness::sleep_unless_sent(uint64_t duration_us) {
+  const timespec duration{static_cast<time_t>(duration_us / 1'000'000),
+                          static_cast<long>(duration_us % 1'000'000 * 1'000)};
+  if (display_ == nullptr) {
+    nanosleep(&duration, nullptr);
+    return false;
+  }
+#ifdef DAUBSTER_HAVE_X11
+  if (XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) return true;
+#endif
+  pollfd connection{fd_, POLLIN, 0};
+  return ppoll(&connection, 1, &duration, nullptr) > 0;
 }
 
 }  // namespace desktop

@@ -8,6 +8,10 @@
 // neither look finds them, so the next question after one is always yes. Anything else that
 // may wait in SDL without a word on the connection (an input method's replies) is taken in
 // at least every EVENT_SWEEP_US. Other window systems always answer yes.
+//
+// The machine's short waits (an input pace) sleep here rather than in SDL's event wait, which
+// costs several checks of the connection each time: a poll of the connection, so anything the
+// window system sends (a press) ends them at once.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +27,9 @@ class EventReadiness {
   explicit EventReadiness(SDL_Window* window);
   // True when SDL should take events in now; `now_us` on the host's clock.
   bool worth_pumping(uint64_t now_us);
+  // Sleeps for duration_us, or less when the window system has sent something (or Xlib holds
+  // events already); returns whether it ended that way. Other window systems sleep it all.
+  bool sleep_unless_sent(uint64_t duration_us);
   // After a call to the window system that may have waited for its reply.
   void after_round_trip() { round_trip_ = true; }
   bool cheap() const { return display_ != nullptr; }  // the connection can be asked

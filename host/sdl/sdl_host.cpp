@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "host/sdl/process_start.h"
 #include "host/sdl/sdl_keys.h"
@@ -132,9 +131,10 @@ bool SdlHost::pump(machine::HostInput& input) {
   // the window system each time would be most of the idle cost, so it is asked at most once
   // every EVENT_CHECK_US (waits take events in at once regardless).
   const uint64_t now = now_us();
-  if (now - last_event_check_us_ >= EVENT_CHECK_US) {
+  if (events_sent_ || now - last_event_check_us_ >= EVENT_CHECK_US) {
     last_event_check_us_ = now;
-    if (events_->worth_pumping(now)) SDL_PumpEvents();
+    if (events_sent_ || events_->worth_pumping(now)) SDL_PumpEvents();
+    events_sent_ = false;
   }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
@@ -159,8 +159,12 @@ void SdlHost::wait_until(uint64_t deadline_us) {
     if (wake_us - now < SHORT_WAIT_US) {
       // Each wait for events costs several checks of the window system's connection, and
       // the machine's short waits (a pointer read, a key poll) come hundreds of times a
-      // second; they are slept plainly, and their input is taken at the next pump.
-      std::this_thread::sleep_for(std::chrono::microseconds(wake_us - now));
+      // second; they sleep on the connection alone, and what it brings is taken in by the
+      // pump that follows, so a press ends them at once.
+      if (events_->sleep_unless_sent(wake_us - now)) {
+        events_sent_ = true;
+        return;
+      }
       continue;
     }
     // Rounded up, so the wait does not come back early and spin through the last millisecond.

@@ -52,7 +52,8 @@ inline constexpr uint64_t BELL_FLASH_US = 100'000;
 // How often pump asks the window system for new events at most.
 inline constexpr uint64_t EVENT_CHECK_US = 2'000;
 
-// Waits shorter than this sleep without asking for events: input waits at most this long.
+// Waits shorter than this sleep on the window system's connection without asking SDL for
+// events; what comes ends them, and the next pump takes it in.
 inline constexpr uint64_t SHORT_WAIT_US = 4'000;
 
 inline constexpr char EXIT_QUESTION[] = "Exit Daubster? The picture on the canvas will be lost.";
@@ -123,6 +124,7 @@ class SdlHost : public machine::Host {
   uint64_t flash_until_us_ = 0;  // 0: no flash showing
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
+  bool events_sent_ = false;     // a short wait ended because the window system sent something
   bool capture_wanted_ = false;  // the program's choice
   bool captured_ = false;        // what the host holds now
 

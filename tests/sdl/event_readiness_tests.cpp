@@ -1,6 +1,6 @@
 // Whether SDL's events are worth taking in, asked of a real X server: an event another client
 // sends is seen on the connection, and with nothing sent the answer is no until a round trip
-// or the sweep.
+// or the sweep; a short sleep on the connection ends when the server sends something.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +52,23 @@ class EventReadinessOnX : public ::testing::Test {
     return false;
   }
 
+  // Another client's event reaches the window without a word from us.
+  void send_from_another_client() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window_, &info), SDL_TRUE);
+    Display* other = XOpenDisplay(display_->name().c_str());
+    ASSERT_NE(other, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = info.info.x11.window;
+    event.xclient.message_type = XInternAtom(other, "DAUBSTER_TEST", False);
+    event.xclient.format = 32;
+    XSendEvent(other, info.info.x11.window, False, NoEventMask, &event);
+    XSync(other, False);
+    XCloseDisplay(other);
+  }
+
   std::unique_ptr<test_support::VirtualDisplay> display_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<desktop::EventReadiness> readiness_;
@@ -62,20 +79,7 @@ TEST_F(EventReadinessOnX, AnEventFromTheServerIsSeenAndNothingElseIs) {
   ASSERT_TRUE(quiet()) << "the connection never went quiet";
   EXPECT_FALSE(readiness_->worth_pumping(++now_));
 
-  // Another client's event reaches the window without a word from us.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_EQ(SDL_GetWindowWMInfo(window_, &info), SDL_TRUE);
-  Display* other = XOpenDisplay(display_->name().c_str());
-  ASSERT_NE(other, nullptr);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = info.info.x11.window;
-  event.xclient.message_type = XInternAtom(other, "DAUBSTER_TEST", False);
-  event.xclient.format = 32;
-  XSendEvent(other, info.info.x11.window, False, NoEventMask, &event);
-  XSync(other, False);
-  XCloseDisplay(other);
+  ASSERT_NO_FATAL_FAILURE(send_from_another_client());
   bool seen = false;
   for (int i = 0; i < 100 && !seen; ++i) {
     seen = readiness_->worth_pumping(++now_);
@@ -90,6 +94,16 @@ TEST_F(EventReadinessOnX, AnEventFromTheServerIsSeenAndNothingElseIs) {
   EXPECT_FALSE(readiness_->worth_pumping(++now_));
   // And whatever waits in SDL without a word on the connection is swept in regularly.
   EXPECT_TRUE(readiness_->worth_pumping(now_ + desktop::EVENT_SWEEP_US));
+}
+
+// The machine's short waits (an input pace) sleep on the connection: what the server sends ends
+// them, and nothing else does.
+TEST_F(EventReadinessOnX, AShortSleepEndsWhenTheServerSendsSomethingAndOnlyThen) {
+  ASSERT_TRUE(quiet()) << "the connection never went quiet";
+  EXPECT_FALSE(readiness_->sleep_unless_sent(20'000)) << "a quiet connection ended the sleep";
+  ASSERT_NO_FATAL_FAILURE(send_from_another_client());
+  // Long enough that a sleep the event did not end would be its own failure.
+  EXPECT_TRUE(readiness_->sleep_unless_sent(10'000'000)) << "the event did not end the sleep";
 }
 
 }  // namespace
