@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long reliability run: the monkey over the whole program for at least a million script
 # steps across seeds in parallel, 10,000 random and mutated picture files, the fuzz targets
-# (the script reader, picture files fetched, the PNG importer) for a bounded time each. Reports steps, seeds, failures and resident memory at start and
+# (the script reader, picture files fetched, the PNG importer, DOS calls on a hostile store)
+# for a bounded time each. Reports steps, seeds, failures and resident memory at start and
 # end of every monkey process. Usage: scripts/soak.sh [FUZZ_SECONDS (default 60)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,16 +49,20 @@ fuzz_status=0
 if command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDAUBSTER_FUZZ=ON -DDAUBSTER_TESTS=OFF -DDAUBSTER_BENCH=OFF -DDAUBSTER_SDL=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target script_reader_fuzz picture_fetch_fuzz png_import_fuzz
+  cmake --build build-fuzz -j "$jobs" --target script_reader_fuzz picture_fetch_fuzz png_import_fuzz \
+    dos_disk_fuzz
   # The importer's corpus starts from a real PNG, so the fuzzer begins past the signature.
   mkdir -p build-fuzz/corpus-png_import
   if [ ! -e build-fuzz/corpus-png_import/seed.png ]; then
     head -c 29968 /dev/zero >"$out/blank-picture"
     build-soak/daubster export "$out/blank-picture" build-fuzz/corpus-png_import/seed.png
   fi
-  for t in script_reader picture_fetch png_import; do
+  for t in script_reader picture_fetch png_import dos_disk; do
     mkdir -p "build-fuzz/corpus-$t"
-    if build-fuzz/${t}_fuzz -max_total_time="$fuzz_seconds" -max_len=40000 \
+    # A DOS call that blocked (on a FIFO, say) would be a hang: cut it off as a failure.
+    limit=()
+    [ "$t" = dos_disk ] && limit=(-timeout=10)
+    if build-fuzz/${t}_fuzz -max_total_time="$fuzz_seconds" -max_len=40000 "${limit[@]}" \
          "build-fuzz/corpus-$t" >"$out/fuzz-$t.txt" 2>&1; then
       echo "fuzz $t: $(grep -E '^Done' "$out/fuzz-$t.txt")"
     else
