@@ -16,7 +16,7 @@ struct PatternEditorState {
   ColourCode editing_colour = 1;  // always a base colour: only those go on the fat points
   uint8_t pattern_saved = 0;
 };
-extern PatternEditorState& pattern_editor;  // a part of core::program
+extern PatternEditorState& pattern_editor;  // a part of colour::colour_record
 
 inline constexpr uint8_t PATTERN_EDITOR_PATTERNS = 1;
 inline constexpr uint8_t PATTERN_EDITOR_QUIT = 2;

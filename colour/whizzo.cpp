@@ -44,8 +44,8 @@ bool act_on(uint8_t b) {
       }
       return true;
     case WHIZZO_GRID:
-      toggle(whizzo.grid_option);
-      core::set_grid(whizzo.grid_option);
+      toggle(core::input.grid_option);
+      core::set_grid(core::input.grid_option);
       return true;
     case WHIZZO_PATTERNS:
       toggle(palette.palette_page);
@@ -72,7 +72,7 @@ bool act_on(uint8_t b) {
 void show_whizzo_options() {
   core::mark_button(WHIZZO_OP_BUTTON, core::input.op_button_option);
   core::mark_button(WHIZZO_AMPLIFY, whizzo.amplify_option);
-  core::mark_button(WHIZZO_GRID, whizzo.grid_option);
+  core::mark_button(WHIZZO_GRID, core::input.grid_option);
   core::mark_button(WHIZZO_PATTERNS, palette.palette_page);
 }
 

@@ -6,13 +6,12 @@
 
 namespace colour {
 
-// The options last for the run; the Op button option lives with the input it changes
-// (core::input.op_button_option).
+// The options last for the run; the Op button and Grid options live with the input they
+// change (core::input.op_button_option, core::input.grid_option).
 struct WhizzoState {
-  uint8_t grid_option = 0;
   uint8_t amplify_option = 1;
 };
-extern WhizzoState& whizzo;  // a part of core::program
+extern WhizzoState& whizzo;  // a part of colour::colour_record
 
 void whizzo_panel();
 void show_whizzo_options();

@@ -22,7 +22,7 @@ struct ZoomState {
   uint8_t flip_on = 1;
   ColourCode background_colour = 0;
 };
-extern ZoomState& zoom;  // a part of core::program
+extern ZoomState& zoom;  // a part of colour::colour_record
 
 inline constexpr uint8_t ZOOM_VIEW_CANVAS = 1;
 inline constexpr uint8_t ZOOM_QUIT = 2;
@@ -35,6 +35,9 @@ inline constexpr int16_t SWATCH_X0 = 150, SWATCH_Y0 = 0, SWATCH_X1 = 165, SWATCH
 inline constexpr char EXPLODE_WAIT_TEXT[] = "Please wait while I explode...";
 
 // Entry points from the main loop's dispatch.
+// Puts Zoom's shape in the pointer's table; the program's reset calls it.
+void install_zoom_pointer();
+
 void choose_zoom_area();
 void paint_fat_points();
 void canvas_view_press();

@@ -24,7 +24,7 @@ struct CanvasState {
   std::array<std::byte, SNAPSHOT_BYTES> snapshot{};
   uint8_t snapshot_valid = 0;
 };
-extern CanvasState& canvas;  // a part of core::program
+extern CanvasState& canvas;  // a part of core::core_record
 
 void save_canvas();
 void restore_canvas();

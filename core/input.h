@@ -17,10 +17,11 @@ struct InputState {
   uint8_t press_button = 0;
   uint8_t op_button = 0;
   uint8_t op_button_option = 0;
+  uint8_t grid_option = 0;  // Whizzo's Grid: the tools that place points snap to it
   int16_t grid_mask = -1;
   platform::FarAddress key_state_table{};
 };
-extern InputState& input;  // a part of core::program
+extern InputState& input;  // a part of core::core_record
 
 struct KeyStateBit {
   uint8_t byte_offset;

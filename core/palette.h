@@ -30,7 +30,7 @@ struct PaletteState {
   std::array<uint16_t, 16> base_colour_map{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   std::array<Pattern, 32> pattern_table = INITIAL_PATTERN_TABLE;
 };
-extern PaletteState& palette;  // a part of core::program
+extern PaletteState& palette;  // a part of core::core_record
 
 // The 8 bytes of a pattern code's pattern in table (and define_pattern) order.
 std::span<const std::byte, 8> pattern_bytes(ColourCode code);
@@ -42,7 +42,6 @@ ColourCode code_under_pointer();
 bool over_base_colours(int16_t x, int16_t y);
 void draw_palette_bar();
 void draw_selection_pad();
-void palette_press();
 void cycle_base_colour();
 void restrict_to_base_colours();
 void allow_all_colours();

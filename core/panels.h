@@ -52,7 +52,7 @@ struct PanelState {
   uint8_t over_panel = 0;
   uint8_t over_palette = 0;
 };
-extern PanelState& panels;  // a part of core::program
+extern PanelState& panels;  // a part of core::core_record
 
 void select_panel(uint8_t id);
 void draw_panel();

@@ -1,6 +1,5 @@
 #include "core/tools.h"
 
-#include "colour/whizzo.h"
 #include "core/input.h"
 #include "core/panels.h"
 #include "core/services.h"
@@ -25,7 +24,7 @@ void apply_grid_for_tool() {
     case TOOL_POLYS:
     case TOOL_TYPING:
     case TOOL_AREA:
-      set_grid(colour::whizzo.grid_option);
+      set_grid(input.grid_option);
       break;
     default:
       set_grid(0);

@@ -1,6 +1,7 @@
 // The painting tools as main-panel button numbers, and the switching between them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -17,6 +18,8 @@ enum Tool : uint8_t {
   TOOL_TYPING = 16,
   TOOL_AREA = 18,
 };
+// Tables by tool number hold this many entries.
+inline constexpr std::size_t TOOL_NUMBERS = TOOL_AREA + 1;
 
 struct ToolState {
   uint8_t current_tool = TOOL_DRAW;

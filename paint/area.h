@@ -43,7 +43,7 @@ struct AreaState {
   SourceRect source_rect{0, 0, 0, 0};
   std::array<std::byte, FLIP_STRIP_BYTES> flip_strip{};
 };
-extern AreaState& area;  // a part of core::program
+extern AreaState& area;  // a part of paint::paint_record
 
 void open_area_panel();
 void area_panel_press();

@@ -25,7 +25,7 @@ struct BrushState {
   uint8_t rubber_half_x = 4;
   uint8_t rubber_half_y = 4;
 };
-extern BrushState& brush;  // a part of core::program
+extern BrushState& brush;  // a part of paint::paint_record
 
 struct BrushSizeEntry {
   uint8_t size_button;

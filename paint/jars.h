@@ -26,7 +26,7 @@ struct JarState {
       {core::TOOL_FILL, 32, 0, 0},                        // pattern 32
   }};
 };
-extern JarState& jar_state;  // a part of core::program
+extern JarState& jar_state;  // a part of paint::paint_record
 
 void pick_up_jar(int j);
 void fill_jar(int j);

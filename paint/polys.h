@@ -11,7 +11,7 @@ struct PolysState {
   uint8_t poly_shape = POLY_OBLONG;
   uint8_t poly_filled = 0;
 };
-extern PolysState& polys;  // a part of core::program
+extern PolysState& polys;  // a part of paint::paint_record
 
 void open_polys_panel();
 void polys_panel_press();

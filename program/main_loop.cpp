@@ -1,6 +1,7 @@
 // One pass of the main loop and the dispatch of presses, op presses and keys.
 #include "program/main_loop.h"
 
+#include "colour/palette_press.h"
 #include "colour/pattern_editor.h"
 #include "colour/zoom.h"
 #include "core/canvas.h"

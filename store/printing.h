@@ -12,7 +12,7 @@ struct PrintState {
   uint8_t shown_printer_state = 0xFF;  // 0 not ready, other values ready, 0xFF nothing shown
   uint8_t print_aborted = 0;           // ESC while waiting on the printer: nothing more is sent
 };
-extern PrintState& print_state;
+extern PrintState& print_state;  // a part of store::store_record
 
 // Readings of the printer's status allowed before the child is asked to wake it up.
 inline constexpr uint16_t PRINTER_PATIENCE = 10'000;

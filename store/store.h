@@ -40,7 +40,7 @@ struct StoreState {
   // A Fetch reads here, so a short file leaves the Undo picture as it was.
   std::array<std::byte, PICTURE_BYTES> fetch_buffer{};
 };
-extern StoreState& store_state;
+extern StoreState& store_state;  // a part of store::store_record
 
 // Part of the Picture Store panel.
 void store_panel();

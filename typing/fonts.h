@@ -65,7 +65,7 @@ struct TypingStyle {
   uint8_t line_leading = 4;
   uint8_t mono_spacing = 0;
 };
-extern TypingStyle& typing_style;  // a part of core::program
+extern TypingStyle& typing_style;  // a part of typing::typing_record
 
 // The values of the selected TypingFont. Until one is selected no code has a glyph.
 struct CurrentFont {
@@ -83,7 +83,7 @@ struct RendererState {
   int16_t text_right = 0;
   int16_t last_line_y = 0;
 };
-extern RendererState& renderer;  // a part of core::program
+extern RendererState& renderer;  // a part of typing::typing_record
 
 void select_typing_font(uint8_t index);
 // Screen pixels the caret moves for the code; 0 for a code the font has no glyph for.

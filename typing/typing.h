@@ -28,7 +28,10 @@ struct TypingState {
   uint8_t leading_choice = 2;
   uint8_t size_choice = 1;
 };
-extern TypingState& typing_state;  // a part of core::program
+extern TypingState& typing_state;  // a part of typing::typing_record
+
+// Puts the Typing pointer and the caret in the pointer's table; the program's reset calls it.
+void install_typing_pointer();
 
 bool over_typing(int16_t x, int16_t y);
 void open_typing();

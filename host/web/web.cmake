@@ -20,6 +20,7 @@ add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_d
   ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/colour_dither.cpp
   ${shared_dir}/picture_png/picture_pixels.cpp)
 target_link_libraries(daubster_web PRIVATE daubster_program)
+target_include_directories(daubster_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 daubster_warn(daubster_web)
 # Only main catches the machine's halt; code between it and the throw keeps no resources, so
 # the rest is built without unwinding tables, which keeps calls direct and the code small.

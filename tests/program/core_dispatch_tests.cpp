@@ -112,7 +112,7 @@ TEST_F(DispatchTest, ZoomPressedTwiceKeepsTheToolFromBeforeIt) {
 }
 
 TEST_F(DispatchTest, TypingAndAreaSelectTheirToolAndRestoreToolBringsTheOldOneBack) {
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   run_program(click_cell(0, 2) + "\n" + click_cell(16, 0) + "\nwait 40");
   EXPECT_EQ(tools.current_tool, core::TOOL_AREA);
   EXPECT_EQ(tools.previous_tool, core::TOOL_LINE);
@@ -151,7 +151,7 @@ TEST_F(DispatchTest, RestoreToolRedrawsTheMainPanelAndSetsTheGridForTheRestoredT
 
     for (const std::string& opener : {click_cell(16, 0), click_cell(0, 0)}) {  // Area, Typing
       restart();
-      colour::whizzo.grid_option = 1;
+      core::input.grid_option = 1;
       run_program(c.tool_click + opener + "\nwait 40");
       ASSERT_EQ(core::input.grid_mask, -8) << "Area and Typing use the grid";
       call([] {
@@ -167,25 +167,25 @@ TEST_F(DispatchTest, RestoreToolRedrawsTheMainPanelAndSetsTheGridForTheRestoredT
 }
 
 TEST_F(DispatchTest, GridAppliesOnlyToLinePolysTypingAndArea) {
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   for (int tool = 0; tool <= 20; ++tool) {
     tools.current_tool = static_cast<uint8_t>(tool);
     core::apply_grid_for_tool();
     const bool gridded = tool == 6 || tool == 11 || tool == 16 || tool == 18;
     EXPECT_EQ(core::input.grid_mask, gridded ? -8 : -1) << "tool " << tool;
   }
-  colour::whizzo.grid_option = 0;
+  core::input.grid_option = 0;
   tools.current_tool = core::TOOL_LINE;
   core::apply_grid_for_tool();
   EXPECT_EQ(core::input.grid_mask, -1);
 
   // Through the panel: Line turns the grid on, Draw turns it off again.
   restart();
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   run_program(click_cell(0, 2) + "\nwait 40");
   EXPECT_EQ(core::input.grid_mask, -8);
   restart();
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   run_program(click_cell(0, 2) + "\n" + click_cell(0, 3) + "\nwait 40");
   EXPECT_EQ(core::input.grid_mask, -1);
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "colour/whizzo.h"
+#include "core/input.h"
 #include "core/panels.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(LineRubberTest, GridPutsLineEndsOnMultiplesOfEightFromTheCanvasCorner) {
-  colour::whizzo.grid_option = 1;  // Line applies it when chosen on the main panel
+  core::input.grid_option = 1;  // Line applies it when chosen on the main panel
   run_program(press(core::PANEL_MAIN, LINE) + press_at(53, 101) + hold_at(133, 157) + release());
   const std::set<Pixel> line = painted();
   ASSERT_FALSE(line.empty());

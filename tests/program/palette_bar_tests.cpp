@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "colour/palette_press.h"
 #include "core/input.h"
 #include "core/palette.h"
 #include "core/panels.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "colour/whizzo.h"
+#include "core/input.h"
 #include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
@@ -164,13 +164,13 @@ TEST_F(PolysTest, CircleReachingPastTheEdgeIsCutOffThere) {
 
 TEST_F(PolysTest, GridPutsCornersCentreAndRadiusOnMultiplesOfEight) {
   // Snapped from the canvas's lower-left corner: 53 -> 48, 101 -> 98, 133 -> 128, 157 -> 154.
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   run_program(polys_with(OBLONG) + drag(53, 101, 133, 157));
   EXPECT_EQ(painted(), box_outline(48, 98, 128, 154));
 
   // Centre (48, 98); the pointer at x 77 snaps to 72, so the radius is 24.
   restart();
-  colour::whizzo.grid_option = 1;
+  core::input.grid_option = 1;
   run_program(polys_with(CIRCLE) + drag(53, 101, 77, 130));
   const std::set<Pixel> ring = painted();
   ASSERT_FALSE(ring.empty());

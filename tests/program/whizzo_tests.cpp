@@ -81,11 +81,11 @@ TEST_F(WhizzoTest, OptionsAreMarkedExactlyWhileOnAndKeepTheirValuesAfterClosing)
   run_program(OPEN_WHIZZO + "type o\ntype g\ntype O\ntype G\ntype q\nwait 60\n");
   EXPECT_TRUE(main_panel_on_show());
   EXPECT_EQ(core::input.op_button_option, 0);
-  EXPECT_EQ(colour::whizzo.grid_option, 0);
+  EXPECT_EQ(core::input.grid_option, 0);
   restart();
   run_program(OPEN_WHIZZO + "type o\ntype g\ntype q\nwait 60\n");
   EXPECT_EQ(core::input.op_button_option, 1);
-  EXPECT_EQ(colour::whizzo.grid_option, 1);
+  EXPECT_EQ(core::input.grid_option, 1);
 }
 
 TEST_F(WhizzoTest, PatternsShowsPageOneMarkedThenPageZeroAgain) {
@@ -150,7 +150,7 @@ TEST_P(WhizzoStaysTest, PanelStaysOpenAndUnchanged) {
   EXPECT_EQ(panel_pixels(), shown);
   EXPECT_EQ(core::input.op_button_option, 0);
   EXPECT_EQ(colour::whizzo.amplify_option, 1);
-  EXPECT_EQ(colour::whizzo.grid_option, 0);
+  EXPECT_EQ(core::input.grid_option, 0);
   EXPECT_EQ(colour::palette.palette_page, 0);
   EXPECT_EQ(ratio_calls(), 0u);
 }
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The grid is kept for the tools that use it: Draw ignores it, Line snaps to it.
 TEST_F(WhizzoTest, GridHoldsOnlyForLineAndItsKin) {
   run_program(OPEN_WHIZZO + "type g\ntype q\nwait 60\n" + drag(23, 65, 101, 131));
-  EXPECT_EQ(colour::whizzo.grid_option, 1);
+  EXPECT_EQ(core::input.grid_option, 1);
   EXPECT_EQ(core::input.grid_mask, -1) << "Draw does not use the grid";
   const PixelBounds free_stroke = bounds_of(painted());
   EXPECT_EQ(free_stroke.x0, 23);

@@ -1,0 +1,11 @@
+#include "colour/colour_record.h"
+
+namespace colour {
+
+ColourRecord colour_record;
+
+ZoomState& zoom = colour_record.zoom;
+WhizzoState& whizzo = colour_record.whizzo;
+PatternEditorState& pattern_editor = colour_record.pattern_editor;
+
+}  // namespace colour

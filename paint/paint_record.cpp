@@ -1,0 +1,12 @@
+#include "paint/paint_record.h"
+
+namespace paint {
+
+PaintRecord paint_record;
+
+BrushState& brush = paint_record.brush;
+PolysState& polys = paint_record.polys;
+JarState& jar_state = paint_record.jar_state;
+AreaState& area = paint_record.area;
+
+}  // namespace paint
