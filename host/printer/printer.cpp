@@ -28,7 +28,6 @@ using common::in_quotes;
 
 namespace {
 
-constexpr std::size_t DEVICE_BUFFER_BYTES = 4096;
 // How long the end of the run waits for page commands still running before leaving them be.
 constexpr auto COMMAND_FINISH_WAIT = std::chrono::seconds(5);
 constexpr auto COMMAND_POLL = std::chrono::milliseconds(10);
@@ -105,19 +104,10 @@ Printer::Printer(PrinterSettings settings, Complaint complain, Clock clock)
     : settings_(std::move(settings)),
       complain_(complain ? std::move(complain) : Complaint(complain_to_stderr)),
       clock_(clock ? std::move(clock) : Clock(system_clock_now)) {
-  if (settings_.device) {
-    device_fd_ = ::open(settings_.device->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (device_fd_ < 0) {
-      complain_("cannot open the printer " + in_quotes(settings_.device->string()) + ": " +
-                std::strerror(errno) + "; the printer is not ready");
-      device_failed_ = true;
-    }
-  }
+  if (settings_.device) device_.emplace(*settings_.device, complain_);
 }
 
-Printer::~Printer() {
-  close_device();
-}
+Printer::~Printer() = default;
 
 Printer::Printer(Printer&& other) noexcept {
   *this = std::move(other);
@@ -125,7 +115,6 @@ Printer::Printer(Printer&& other) noexcept {
 
 Printer& Printer::operator=(Printer&& other) noexcept {
   if (this == &other) return *this;
-  close_device();
   settings_ = std::move(other.settings_);
   complain_ = std::move(other.complain_);
   tell_page_ = std::move(other.tell_page_);
@@ -133,43 +122,35 @@ Printer& Printer::operator=(Printer&& other) noexcept {
   bytes_ = std::move(other.bytes_);
   pages_ = std::move(other.pages_);
   jobs_ = std::move(other.jobs_);
-  device_fd_ = other.device_fd_;
-  device_failed_ = other.device_failed_;
-  device_buffer_ = std::move(other.device_buffer_);
+  device_ = std::move(other.device_);
   running_ = std::move(other.running_);
-  other.device_fd_ = -1;
+  other.device_.reset();
   other.running_.clear();
   return *this;
 }
 
 bool Printer::ready() {
   if (!settings_.ready) return false;
-  if (settings_.device) return device_fd_ >= 0 && !device_failed_;
-  return true;
+  return !device_ || device_->ready();
 }
 
 void Printer::write(uint8_t byte) {
   bytes_.push_back(byte);
-  if (settings_.device) {
-    if (device_failed_) return;
-    device_buffer_.push_back(byte);
-    // A page goes out whole at its form feed, not held back until the buffer fills.
-    if (device_buffer_.size() >= DEVICE_BUFFER_BYTES || byte == 0x0C) flush_device();
-    return;
-  }
+  if (device_) return device_->write(byte);
   if (!settings_.printouts_folder) return;
 
   if (jobs_.feed(byte)) keep_job(jobs_.take_job());
 }
 
 void Printer::time_passes(uint64_t now_us) {
-  if (!settings_.printouts_folder || settings_.device) return;
+  if (device_) return device_->time_passes(now_us);
+  if (!settings_.printouts_folder) return;
   if (jobs_.time_passes(now_us, settings_.ready)) keep_job(jobs_.take_job());
 }
 
 void Printer::finish() {
-  if (settings_.device) {
-    flush_device();
+  if (device_) {
+    device_->finish();
   } else if (jobs_.finish() && settings_.printouts_folder) {
     keep_job(jobs_.take_job());
   }
@@ -272,22 +253,6 @@ void Printer::reap_commands(bool wait) {
     if (!wait || running_.empty() || std::chrono::steady_clock::now() >= give_up) return;
     std::this_thread::sleep_for(COMMAND_POLL);
   }
-}
-
-void Printer::flush_device() {
-  if (device_fd_ < 0 || device_failed_ || device_buffer_.empty()) return;
-  if (!write_all(device_fd_, device_buffer_.data(), device_buffer_.size())) {
-    complain_("cannot write to the printer " + in_quotes(settings_.device->string()) + ": " +
-              std::strerror(errno) + "; the printer is not ready");
-    device_failed_ = true;
-  }
-  device_buffer_.clear();
-}
-
-void Printer::close_device() {
-  flush_device();
-  if (device_fd_ >= 0) ::close(device_fd_);
-  device_fd_ = -1;
 }
 
 }  // namespace printer

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/printer/job_splitter.h"
+#include "host/printer/printer_device.h"
 #include "machine/host.h"
 
 namespace printer {
@@ -25,7 +26,8 @@ struct PrinterSettings {
   bool ready = true;  // false: no printer (the program says it is not ready)
   // Where jobs are kept as .prn and .png; none: the bytes are only kept in memory.
   std::optional<std::filesystem::path> printouts_folder;
-  // A file or device that takes the raw stream instead of the Printouts folder.
+  // A file, FIFO or device that takes the raw stream instead of the Printouts folder
+  // (printer_device.h).
   std::optional<std::filesystem::path> device;
   // Run for each page kept, with the page's path as its last argument; empty: none.
   std::vector<std::string> command;
@@ -76,8 +78,6 @@ class Printer : public machine::PrinterSink {
   void keep_job(const std::vector<uint8_t>& job);
   void run_command(const std::filesystem::path& page);
   void reap_commands(bool wait);
-  void flush_device();
-  void close_device();
 
   PrinterSettings settings_;
   Complaint complain_;
@@ -88,9 +88,7 @@ class Printer : public machine::PrinterSink {
 
   JobSplitter jobs_;
 
-  int device_fd_ = -1;
-  bool device_failed_ = false;
-  std::vector<uint8_t> device_buffer_;
+  std::optional<PrinterDevice> device_;
 
   struct Running {
     pid_t pid;

@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fifo_reader.h"
 #include "host/page_png_reader.h"
 #include "host/printer/printer.h"
 
@@ -18,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+using test_support::FifoReader;
 
 // A whole job as the program sends it, with one column of picture.
 const Bytes JOB = {0x1B, 0x40, 0x1B, 0x41, 6, 0x1B, 0x4C, 1, 0, 0x3F, 0x0D, 0x0A, 0x0C};
@@ -187,6 +193,134 @@ TEST_F(PrinterSink, APrinterThatCannotBeOpenedIsNotReadyAndSaysWhy) {
   EXPECT_FALSE(p.ready());
   ASSERT_EQ(complaints.size(), 1u);
   EXPECT_NE(complaints[0].find("lp0"), std::string::npos) << complaints[0];
+}
+
+TEST_F(PrinterSink, AFifoNothingReadsDoesNotBlockAndIsReadyOnceSomethingReadsIt) {
+  const fs::path fifo = store / "printer.fifo";
+  ASSERT_TRUE(test_support::make_fifo(fifo));
+  printer::PrinterSettings s;
+  s.device = fifo;
+  // Made on a thread of its own, so a printer that waits in open fails the test, not hangs it.
+  std::future<printer::Printer> made = std::async(std::launch::async, [&] { return make(s); });
+  if (made.wait_for(3s) != std::future_status::ready) {
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    made.wait();
+    ::close(release);
+    FAIL() << "opening the printer waited for something to read the FIFO";
+  }
+  std::optional<printer::Printer> p(made.get());
+  EXPECT_FALSE(p->ready());
+  EXPECT_FALSE(p->ready());  // asked again: still quietly not ready
+  EXPECT_TRUE(complaints.empty()) << complaints[0];
+
+  FifoReader reader(fifo, FifoReader::ALL);
+  ASSERT_TRUE(reader.opened());
+  EXPECT_TRUE(p->ready()) << "a reader came, and the printer is still not ready";
+  send(*p, JOB);
+  p->finish();
+  p.reset();  // the end of the run closes the printer
+  ASSERT_TRUE(reader.wait_for_end(5s));
+  EXPECT_EQ(reader.bytes(), JOB);
+  EXPECT_TRUE(complaints.empty()) << complaints[0];
+}
+
+// A reader that takes some bytes and then stops: once the FIFO and the printer's own buffer are
+// full the printer is busy, and no write waits; when the reader goes on it gets the whole
+// stream in order, nothing lost and nothing twice.
+TEST_F(PrinterSink, APrinterThatStopsTakingBytesIsBusyAndGetsTheStreamInOrderWhenItGoesOn) {
+  const fs::path fifo = store / "printer.fifo";
+  ASSERT_TRUE(test_support::make_fifo(fifo));
+  FifoReader reader(fifo, 1000, 3s);
+  ASSERT_TRUE(reader.opened());
+  printer::PrinterSettings s;
+  s.device = fifo;
+  std::optional<printer::Printer> p(make(s));
+  Bytes stream(2'000'000);
+  uint32_t noise = 99;
+  for (uint8_t& b : stream) {
+    noise = noise * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(noise >> 16);
+  }
+  std::size_t sent = 0;
+  uint64_t now = 0;
+  while (sent < stream.size() && p->ready()) {
+    p->write(stream[sent++]);
+    p->time_passes(now += 20);
+  }
+  EXPECT_FALSE(reader.watchdog_fired()) << "a write waited for the reader";
+  ASSERT_LT(sent, stream.size()) << "the printer never became busy";
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(p->ready());
+  const Bytes got = reader.bytes();
+  ASSERT_EQ(got.size(), 1000u);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), stream.begin()));
+
+  reader.go_on();
+  const auto give_up = std::chrono::steady_clock::now() + 20s;
+  while (sent < stream.size() && std::chrono::steady_clock::now() < give_up) {
+    if (p->ready()) {
+      p->write(stream[sent++]);
+    } else {
+      std::this_thread::sleep_for(1ms);
+    }
+    p->time_passes(now += 20);
+  }
+  ASSERT_EQ(sent, stream.size()) << "the printer did not become ready again";
+  p->finish();
+  p.reset();
+  ASSERT_TRUE(reader.wait_for_end(5s));
+  EXPECT_TRUE(reader.bytes() == stream) << reader.bytes().size() << " bytes came";
+  EXPECT_TRUE(complaints.empty()) << complaints[0];
+}
+
+// Links to a device or a FIFO are a printer's usual names (/dev/printers/0, udev's by-id
+// links); a link to a plain file, or to nothing, is not what --printer FILE names, and is
+// refused with one line, leaving what it leads to as it was.
+TEST_F(PrinterSink, ALinkToADeviceOrFifoIsFollowedButNotOneToAFileOrToNothing) {
+  const fs::path fifo = store / "printer.fifo";
+  ASSERT_TRUE(test_support::make_fifo(fifo));
+  FifoReader reader(fifo, FifoReader::ALL);
+  const fs::path file = store / "elsewhere.prn";
+  std::ofstream(file) << "kept";
+  struct Case {
+    const char* name;
+    fs::path target;  // empty: a folder at the name
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"link_to_fifo", fifo, true},  {"link_to_dev_null", "/dev/null", true},
+      {"link_to_file", file, false}, {"link_to_nothing", store / "nothing.prn", false},
+      {"folder", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    complaints.clear();
+    const fs::path name = store / c.name;
+    if (c.target.empty()) {
+      fs::create_directory(name);
+    } else {
+      fs::create_symlink(c.target, name);
+    }
+    printer::PrinterSettings s;
+    s.device = name;
+    {
+      printer::Printer p = make(s);
+      EXPECT_EQ(p.ready(), c.ready);
+      if (c.ready) {
+        send(p, JOB);
+        p.finish();
+        EXPECT_TRUE(complaints.empty()) << complaints[0];
+      } else {
+        ASSERT_EQ(complaints.size(), 1u);
+        EXPECT_NE(complaints[0].find(name.string()), std::string::npos) << complaints[0];
+      }
+    }
+    EXPECT_EQ(fs::is_symlink(name), !c.target.empty());
+  }
+  EXPECT_EQ(read_bytes(file), (Bytes{'k', 'e', 'p', 't'}));
+  EXPECT_FALSE(fs::exists(store / "nothing.prn"));
+  ASSERT_TRUE(reader.wait_for_end(5s));
+  EXPECT_EQ(reader.bytes(), JOB);
 }
 
 TEST_F(PrinterSink, NoPrinterIsNeverReadyAndSetReadyFollowsTheScript) {

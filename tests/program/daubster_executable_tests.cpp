@@ -1,7 +1,9 @@
 // The daubster executable as a user starts it: its options, its exit statuses and messages,
 // and a whole scripted run with no window. The option parser is also checked on its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +12,15 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/options.h"
 #include "child_process.h"
+#include "core/panels.h"
+#include "fifo_reader.h"
 #include "host/png_files.h"
+#include "script_steps.h"
 
 namespace {
 
@@ -465,6 +471,74 @@ TEST_F(DaubsterExecutable, PictureCommandsAnswerWithTheirStatusAndOneLine) {
       << "export then import gives the picture back";
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "`X"));
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Waits up to limit for a file to appear; true when it did.
+bool appears(const std::filesystem::path& path, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// --printer onto a FIFO nothing reads: the run starts and the printer is simply not ready;
+// when a reader comes, the printer is ready and gets the print. The script comes through a
+// pipe, a part at a time, so the reader comes while the run is on.
+TEST_F(DaubsterExecutable, APrinterFifoNothingReadsStartsNotReadyAndIsReadyWhenAReaderComes) {
+  namespace fs = std::filesystem;
+  const fs::path printer_fifo = folder_.path() / "printer.fifo";
+  const fs::path script_fifo = folder_.path() / "steps.fifo";
+  ASSERT_TRUE(test_support::make_fifo(printer_fifo));
+  ASSERT_TRUE(test_support::make_fifo(script_fifo));
+  test_support::Child::Setup setup;
+  setup.argv = {test_support::daubster_bin(), "--headless", "--script",
+                script_fifo.string(),         "--printer",  printer_fifo.string()};
+  setup.env = {{"DISPLAY", ""}, {"HOME", folder_.path().string()}};
+  setup.cwd = folder_.path();
+  setup.stderr_file = folder_.path() / "err";
+  test_support::Child child(setup);
+  int script = -1;
+  for (int tries = 0; script < 0 && tries < 1000; ++tries) {
+    script = ::open(script_fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (script < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(script, 0) << "the run never read its script";
+  const auto say = [&](const std::string& text) {
+    return ::write(script, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  };
+  const std::string to_print_panel =
+      press(core::PANEL_MAIN, 13) + press(core::PANEL_STORE, 8) + "move 150 150\nwait 200\n";
+  ASSERT_TRUE(say(to_print_panel + "snapshot before.png\n"));
+  const bool started = appears(folder_.path() / "before.png", std::chrono::seconds(10));
+  if (!started) ::close(script);
+  ASSERT_TRUE(started) << "the run did not start: held opening the printer";
+  // "(Printer not ready)" in colour 12 from column 20 of row 0.
+  const auto not_ready_shown = [&](const char* name) {
+    const auto image = read_indexed_png(folder_.path() / name);
+    return image.has_value() && cell_pixels(*image, 21, 0, 12) > 0;
+  };
+  EXPECT_TRUE(not_ready_shown("before.png"));
+
+  test_support::FifoReader reader(printer_fifo, test_support::FifoReader::ALL);
+  ASSERT_TRUE(reader.opened());
+  ASSERT_TRUE(say("wait 200\nsnapshot after.png\n" + press(core::PANEL_PRINT, 2) + "wait 4000\n"));
+  ::close(script);
+  const auto status = child.wait_for_exit(std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value()) << "the run did not end";
+  EXPECT_EQ(status->code, 0) << test_support::read_whole_file(setup.stderr_file);
+  EXPECT_FALSE(not_ready_shown("after.png")) << "a reader came, and the printer is still not ready";
+  ASSERT_TRUE(reader.wait_for_end(std::chrono::seconds(5)));
+  const std::vector<uint8_t> got = reader.bytes();
+  ASSERT_EQ(got.size(), 98'886u) << "not one whole print";
+  EXPECT_EQ(got[0], 0x1B);
+  EXPECT_EQ(got.back(), 0x0C);
+  EXPECT_EQ(test_support::read_whole_file(setup.stderr_file), "");
 }
 
 }  // namespace

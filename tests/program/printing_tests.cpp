@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/panels.h"
 #include "core/services.h"
+#include "fifo_reader.h"
 #include "host/page_png_reader.h"
 #include "host/printer/page.h"
 #include "host/printer/printer.h"
@@ -299,6 +300,39 @@ TEST_F(PrintTest, APrinterOffLineForSecondsLeavesThePrintOneJob) {
   host().host_printer().finish();
   ASSERT_EQ(host().host_printer().pages().size(), 1u);
   EXPECT_EQ(sent(), full_stream(0x00));
+}
+
+// A FIFO whose reader takes the first bytes and then stops, as a stalled spooler: the program
+// is not held in a write; it waits for the printer as for one gone off line, calls for it and
+// stops at Escape. The reader has the stream from its start, and, going on, the rest of what
+// the port took, nothing lost or twice.
+TEST_F(PrintTest, AFifoWhoseReaderStopsIsCalledForAndEscEndsThePrintWithTheStreamInOrder) {
+  const std::filesystem::path fifo = store_folder() / "printer.fifo";
+  ASSERT_TRUE(test_support::make_fifo(fifo));
+  test_support::FifoReader reader(fifo, 1000, std::chrono::seconds(5));
+  ASSERT_TRUE(reader.opened());
+  printer::PrinterSettings settings;
+  settings.device = fifo;
+  host().host_printer() = printer::Printer(settings);
+
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) + "wait 6000\ntype \\e\n"));
+  EXPECT_FALSE(reader.watchdog_fired()) << "the program was held in a write to the FIFO";
+  EXPECT_EQ(store::print_state.print_aborted, 1);
+  EXPECT_EQ(host().bells(), 1u);
+  EXPECT_TRUE(message_shown(1, store::WAKE_UP_MESSAGE, 10));
+  const Bytes taken = sent();
+  ASSERT_LT(taken.size(), FULL_PRINT);
+  const Bytes whole = full_stream(0x00);
+  EXPECT_TRUE(std::equal(taken.begin(), taken.end(), whole.begin()));
+  const Bytes got = reader.bytes();
+  ASSERT_EQ(got.size(), 1000u);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
+
+  reader.go_on();
+  host().host_printer().finish();
+  host().host_printer() = printer::Printer();  // the end of the run closes the FIFO
+  ASSERT_TRUE(reader.wait_for_end(std::chrono::seconds(5)));
+  EXPECT_TRUE(reader.bytes() == taken) << reader.bytes().size() << " of " << taken.size();
 }
 
 TEST_F(PrintTest, StartPrintWhileNotReadyNeitherPrintsNorClosesAndQuitSendsNothing) {
