@@ -38,14 +38,14 @@ bool read_only(int folder, const std::string& name, const struct stat& st) {
 // The names of a folder's entries, read from its descriptor.
 std::vector<std::string> entry_names(int folder) {
   std::vector<std::string> names;
-  const int fd = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  // A descriptor of its own for the reading, so the folder's stays as it was.
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return names;
   DIR* const dir = fdopendir(fd);
   if (dir == nullptr) {
     close(fd);
     return names;
   }
-  rewinddir(dir);
   while (const dirent* e = readdir(dir)) names.emplace_back(e->d_name);
   closedir(dir);
   return names;

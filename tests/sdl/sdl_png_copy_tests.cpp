@@ -1,6 +1,6 @@
-// The desktop's PNG copy after Keep, on SDL's dummy display: the DOS calls Keep makes (the
-// whole picture to KEEPING.$$$, then the one-step replace) go to a real machine on a real
-// folder, and the PNG beside the picture is read back.
+// The desktop's PNG copy after Keep, on SDL's dummy display: DOS calls as Keep makes them (the
+// whole picture to a file of its own, here KEEPING.$$$, then the one-step replace) go to a real
+// machine on a real folder, and the PNG beside the picture is read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
