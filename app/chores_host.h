@@ -1,10 +1,12 @@
-// The desktop window's run with what goes on beside the program: a Host that passes everything
-// through to the window's and, between its events, looks after the printer commands that have
-// ended, so a failed one is told while the child is still painting.
+// A run with what goes on beside the program: a Host that passes everything through to the
+// window's (or a script's) and, between its events, looks after the printer commands that have
+// ended, so a failed one is told while the child is still painting; for a headless run that
+// rescues its canvas it also ends the run on SIGINT, SIGTERM and SIGHUP (end_signals.h).
 #pragma once
 
 #include <cstdint>
 
+#include "app/end_signals.h"
 #include "host/printer/printer.h"
 #include "machine/host.h"
 
@@ -15,10 +17,12 @@ inline constexpr uint64_t CHORES_EVERY_US = 250'000;
 
 class ChoresHost : public machine::Host {
  public:
-  ChoresHost(machine::Host& inner, printer::Printer& printer) : inner_(inner), printer_(printer) {}
+  ChoresHost(machine::Host& inner, printer::Printer& printer, bool end_on_signals = false)
+      : inner_(inner), printer_(printer), end_on_signals_(end_on_signals) {}
 
   uint64_t now_us() override { return inner_.now_us(); }
   bool pump(machine::HostInput& input) override {
+    if (end_on_signals_ && end_signal_received()) return false;
     const bool go_on = inner_.pump(input);
     const uint64_t now = inner_.now_us();
     if (now - last_chores_us_ >= CHORES_EVERY_US) {
@@ -44,6 +48,7 @@ class ChoresHost : public machine::Host {
  private:
   machine::Host& inner_;
   printer::Printer& printer_;
+  bool end_on_signals_;
   uint64_t last_chores_us_ = 0;
 };
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -16,13 +15,17 @@
 #include <vector>
 
 #include "app/chores_host.h"
+#include "app/end_signals.h"
 #include "app/options.h"
 #include "app/picture_commands.h"
+#include "app/rescue_at_end.h"
+#include "app/script_stream.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/headless/session_recorder.h"
 #include "host/notify/notifier.h"
 #include "host/printer/printer.h"
+#include "host/rescue/rescue.h"
 #include "machine/dos_disk.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
@@ -97,9 +100,20 @@ printer::Printer make_printer(const app::Options& options, notify::Notifier& not
                           [&notifier](const std::string& line) { notifier.tell(line); });
 }
 
+// Where the canvas left at the end goes, for this run's options.
+app::RescueSettings rescue_settings(const app::Options& options, bool window) {
+  app::RescueSettings rescue;
+  rescue.on = window || options.rescue;
+  rescue.store = disks.store;
+  // Headless runs make no PNG copies after Keep either.
+  rescue.png_copies = window && !options.no_png_copies;
+  rescue.write_budget = app::test_write_budget(disks.test_settings);
+  return rescue;
+}
+
 // Runs the whole program on a host; both ways the run ends (the program's Exit and the host
-// stopping) are a normal end.
-int run_on(machine::Host& host) {
+// stopping) are a normal end, and both keep the canvas when the run rescues it.
+int run_on(machine::Host& host, const app::RescueSettings& rescue, notify::Notifier& notifier) {
   machine::Machine machine(host);
   mount_disks(machine.disk());
   core::reset_program_state();
@@ -110,13 +124,14 @@ int run_on(machine::Host& host) {
   } catch (const machine::MachineHalt&) {
     status = 0;
   }
+  app::rescue_canvas(machine, rescue, notifier);
   host.printer().finish();
   return status;
 }
 
 std::unique_ptr<std::istream> open_script(const std::string& script_file) {
-  auto in = std::make_unique<std::ifstream>(script_file, std::ios::binary);
-  if (!*in) throw headless::ScriptUnreadable("cannot open");
+  std::unique_ptr<std::istream> in = app::open_script_stream(script_file);
+  if (!in) throw headless::ScriptUnreadable("cannot open");
   return in;
 }
 
@@ -125,6 +140,8 @@ std::unique_ptr<std::istream> open_script(const std::string& script_file) {
 // can be read only once, and a bad line there ends the run when it is reached.
 int run_headless(const app::Options& options) {
   const std::string& script_file = *options.script_file;
+  // Before the script is opened: a signal while it waits on a pipe ends the run there.
+  if (options.rescue) app::install_end_signals();
   try {
     std::error_code error;
     if (std::filesystem::is_regular_file(script_file, error)) {
@@ -135,7 +152,9 @@ int run_headless(const app::Options& options) {
     headless::HeadlessHost host(open_script(script_file));
     notify::Notifier notifier(false);
     host.host_printer() = make_printer(options, notifier);
-    return run_on(host);
+    if (!options.rescue) return run_on(host, rescue_settings(options, false), notifier);
+    app::ChoresHost chores(host, host.host_printer(), true);
+    return run_on(chores, rescue_settings(options, false), notifier);
   } catch (const headless::ScriptUnreadable&) {
     return complain("cannot read script '" + script_file + "'", STATUS_USAGE);
   } catch (const headless::ScriptError& error) {
@@ -152,6 +171,8 @@ int run_window(const app::Options& options) {
   window.gpu = options.gpu;
   window.kiosk = options.kiosk;
   window.png_copies = !options.no_png_copies;
+  window.exit_question = "Exit Daubster? The picture on the canvas will be kept in the catalogue " +
+                         std::string(rescue::FOLDER_NAME) + " of the Picture Store.";
   const char* report = std::getenv("DAUBSTER_REPORT_FIRST_FRAME");
   window.report_first_frame = report != nullptr && std::string_view(report) == "1";
   // Before the window, so it outlives the printer that tells through it.
@@ -169,14 +190,15 @@ int run_window(const app::Options& options) {
     notifier.tell("the picture store '" + disks.store.string() +
                   "' cannot be written: pictures cannot be kept there");
   app::ChoresHost chores(*host, printer);
-  if (!options.record_file) return run_on(chores);
+  const app::RescueSettings rescue = rescue_settings(options, true);
+  if (!options.record_file) return run_on(chores, rescue, notifier);
   std::unique_ptr<headless::SessionRecorder> recorder;
   try {
     recorder = std::make_unique<headless::SessionRecorder>(chores, *options.record_file);
   } catch (const std::exception& error) {
     return complain(error.what(), STATUS_FAILURE);
   }
-  return run_on(*recorder);
+  return run_on(*recorder, rescue, notifier);
 #else
   (void)options;
   return complain("built without the desktop window; use --headless --script FILE", STATUS_USAGE);

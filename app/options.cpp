@@ -112,6 +112,9 @@ constexpr std::array OPTIONS = {
     OptionSpec{"--script", "FILE", store<&Options::script_file>,
                "no window: run on the steps of FILE and exit when it ends\n"
                "(--headless without a script is refused)\n"},
+    OptionSpec{"--rescue", "", set<&Options::rescue>,
+               "with --headless: keep the canvas left at the end in the\n"
+               "store's catalogue RESCUED, as the window always does\n"},
     OptionSpec{"--help", "", set<&Options::help>, {}, Listed::or_next},
     OptionSpec{"-h", "", set<&Options::help>, {}, Listed::not_listed},
     OptionSpec{"--version", "", set<&Options::version>},
@@ -230,9 +233,10 @@ std::string usage_text() {
          option_lines() +
          "\n"
          "       daubster export PICTURE-FILE OUT.png\n"
-         "       daubster import IN.png PICTURE-FILE\n"
+         "       daubster import [--dither] IN.png PICTURE-FILE\n"
          "A picture file as a PNG in the standard colours, or any PNG as a picture file\n"
-         "(fitted to the canvas, in the nearest of the 16 colours). Neither replaces a file.\n"
+         "(fitted to the canvas, in the nearest of the 16 colours, or with --dither mixed\n"
+         "in dots for a photograph). Neither replaces a file.\n"
          "\n"
          "A bad option, an unreadable script or an unusable folder ends with status 2; a\n"
          "picture command that fails, with status 1.\n";

@@ -31,6 +31,7 @@ struct Options {
   bool no_png_copies = false;              // the window leaves no PNG beside each picture kept
   bool headless = false;
   std::optional<std::string> script_file;
+  bool rescue = false;  // headless: the canvas left at the end kept in RESCUED (the window always)
   bool help = false;
   bool version = false;
   bool operator==(const Options&) const = default;

@@ -80,18 +80,22 @@ void BM_ExportPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: the colours diffused (import --dither) rather than the nearest.
 void BM_ImportPhoto4000x3000(benchmark::State& state) {
   const test_support::TempFolder scratch("daubster-bench");
   const fs::path& folder = scratch_folder(scratch);
   if (!write_photo(folder / "photo.png", 4000, 3000)) std::abort();
+  const auto colouring =
+      state.range(0) != 0 ? picture_png::Colouring::Dithered : picture_png::Colouring::Nearest;
   for (auto _ : state) {
-    if (picture_png::import_picture(folder / "photo.png", folder / "`PHOTO")) std::abort();
+    if (picture_png::import_picture(folder / "photo.png", folder / "`PHOTO", colouring))
+      std::abort();
     state.PauseTiming();
     fs::remove(folder / "`PHOTO");
     state.ResumeTiming();
   }
   state.counters["png_bytes"] = static_cast<double>(fs::file_size(folder / "photo.png"));
 }
-BENCHMARK(BM_ImportPhoto4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportPhoto4000x3000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -351,7 +351,7 @@ bool SdlHost::ask_to_exit() {
       SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
       window_,
       "Daubster",
-      EXIT_QUESTION,
+      options_.exit_question.c_str(),
       2,
       buttons,
       nullptr,

@@ -7,8 +7,8 @@
 // window_surface.h); --gpu (or a surface that is not 32-bit) draws through a renderer instead.
 // The display shows a frame as soon as the program has drawn after input. Waiting is
 // SDL_WaitEventTimeout until the machine's deadline, so input wakes the machine at once and an idle
-// program sleeps. Closing the window asks before the picture is lost; SIGINT and SIGTERM end the
-// run quietly.
+// program sleeps. Closing the window asks first; SIGINT, SIGTERM and SIGHUP end the run
+// quietly.
 //
 // A captured mouse (the program's halved movement) must never trap the person: leaving full
 // screen, losing focus or closing the window lets it go and shows the system cursor; a click
@@ -22,6 +22,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@
 #include "machine/host.h"
 
 namespace desktop {
+
+inline constexpr char EXIT_QUESTION[] = "Exit Daubster? The picture on the canvas will be lost.";
 
 struct WindowOptions {
   int scale = 0;  // a fixed whole factor; 0 = the largest that fits the display
@@ -44,6 +47,9 @@ struct WindowOptions {
   bool kiosk = false;
   // After every Keep a PNG copy of the picture, in the colours on show, beside its file.
   bool png_copies = true;
+  // What closing the window asks (Yes ends the run); where the picture goes is the
+  // executable's to say.
+  std::string exit_question = EXIT_QUESTION;
 };
 
 // How long the bell flashes the picture's surround.
@@ -55,8 +61,6 @@ inline constexpr uint64_t EVENT_CHECK_US = 2'000;
 // Waits shorter than this sleep on the window system's connection without asking SDL for
 // events; what comes ends them, and the next pump takes it in.
 inline constexpr uint64_t SHORT_WAIT_US = 4'000;
-
-inline constexpr char EXIT_QUESTION[] = "Exit Daubster? The picture on the canvas will be lost.";
 
 class SdlHost : public machine::Host {
  public:

@@ -21,6 +21,7 @@ void install_stop_signals() {
   // No SA_RESTART: a wait for events in progress is cut short, so the flag is seen at once.
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the session ending (log-out)
 }
 
 bool stop_signal_received() {

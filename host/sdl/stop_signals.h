@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM as a polite request to stop: the handler only raises a flag, and the
+// SIGINT, SIGTERM and SIGHUP as a polite request to stop: the handler only raises a flag, and the
 // desktop host's pump sees it and ends the run as if the child had chosen Exit (status 0).
 #pragma once
 

@@ -64,6 +64,11 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
          o.headless = true;
          o.script_file = "run.txt";
        })},
+      {{"--headless", "--script", "run.txt", "--rescue"}, with([](auto& o) {
+         o.headless = true;
+         o.script_file = "run.txt";
+         o.rescue = true;
+       })},
       {{"--script=run.txt", "--headless"}, with([](auto& o) {
          o.headless = true;
          o.script_file = "run.txt";

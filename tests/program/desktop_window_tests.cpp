@@ -677,7 +677,8 @@ TEST_F(DesktopWindow, APngCopyInTheColoursOnShowLiesBesideThePicture) {
 
   keep("sunflowers", false);
   ASSERT_NO_FATAL_FAILURE(quit_and_exit());
-  EXPECT_EQ(stored(), (std::vector<std::string>{"SUNFLOWERS.png", "`SUNFLOW.ERS"}));
+  // The canvas left at Exit is rescued as well, in a catalogue of its own.
+  EXPECT_EQ(stored(), (std::vector<std::string>{"RESCUED", "SUNFLOWERS.png", "`SUNFLOW.ERS"}));
   const std::optional<PngCopy> copy = read_png_copy((store_ / "SUNFLOWERS.png").string());
   ASSERT_TRUE(copy.has_value());
   EXPECT_TRUE(copy->indexed) << "a 16-colour palette image";
