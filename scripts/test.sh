@@ -35,3 +35,6 @@ cmake -S . -B build-release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER
   -DDAUBSTER_BENCH=ON -DDAUBSTER_WERROR=ON
 cmake --build build-release-tests -j "$jobs"
 (cd build-release-tests && ctest --output-on-failure -j "$jobs")
+
+# The Debian package: built as a distribution would, checked by lintian and unpacked.
+scripts/test-package.sh
