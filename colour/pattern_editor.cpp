@@ -99,7 +99,7 @@ void draw_pattern_editor() {
 void open_pattern_editor() {
   paint::save_canvas();
   // Only base colours go on the fat points: a pattern selected becomes the pattern edited.
-  if (palette.palette_selection > 15) {
+  if (is_pattern(palette.palette_selection)) {
     pattern_editor.edited_code = palette.palette_selection;
     palette.palette_selection = EDITING_COLOUR_FOR_A_PATTERN;
   } else {
@@ -165,7 +165,7 @@ void pattern_editor_panel_press() {
 }
 
 void pattern_editor_pick() {
-  if (palette.palette_selection > 15) {
+  if (is_pattern(palette.palette_selection)) {
     pattern_editor.edited_code = palette.palette_selection;
     load_edit_pattern();  // an edit not saved is dropped
     // The pad keeps showing the colour the fat points are painted in.

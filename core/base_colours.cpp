@@ -49,7 +49,7 @@ void restrict_to_base_colours() {
     palette.palette_page = 0;
     draw_palette_bar();
   }
-  if (palette.palette_selection > 15) {
+  if (is_pattern(palette.palette_selection)) {
     palette.palette_selection = RESTRICTED_SELECTION;
     draw_selection_pad();
   }

@@ -5,20 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/canvas_geometry.h"
+
 namespace paint {
 
 struct Rect {
   int16_t x0, y0, x1, y1;
 };
-inline constexpr Rect canvas_rect{0, 42, 287, 249};
+inline constexpr Rect canvas_rect{common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                                  common::CANVAS_TOP};
 
-inline constexpr std::size_t CANVAS_WIDTH = 288;
-inline constexpr std::size_t CANVAS_HEIGHT = 208;
-inline constexpr std::size_t SNAPSHOT_HEADER_BYTES = 16;
-inline constexpr std::size_t SNAPSHOT_ROW_BYTES = CANVAS_WIDTH / 2;  // 72 words
-inline constexpr std::size_t SNAPSHOT_BYTES =
-    SNAPSHOT_HEADER_BYTES + CANVAS_HEIGHT * SNAPSHOT_ROW_BYTES;  // 29,968
-static_assert(SNAPSHOT_BYTES == 29968);
+inline constexpr std::size_t CANVAS_WIDTH = common::CANVAS_WIDTH;
+inline constexpr std::size_t CANVAS_HEIGHT = common::CANVAS_HEIGHT;
+// The snapshot is a picture file's content.
+inline constexpr std::size_t SNAPSHOT_HEADER_BYTES = common::PICTURE_HEADER_BYTES;
+inline constexpr std::size_t SNAPSHOT_ROW_BYTES = common::PICTURE_ROW_BYTES;
+inline constexpr std::size_t SNAPSHOT_BYTES = common::PICTURE_BYTES;
 
 struct CanvasState {
   std::array<std::byte, SNAPSHOT_BYTES> snapshot{};

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/colour_codes.h"
+
 namespace colour {
 
-using ColourCode = uint16_t;
-inline constexpr ColourCode FIRST_PATTERN_CODE = 16;
-inline constexpr ColourCode LAST_PATTERN_CODE = 47;
+using platform::ColourCode;
+using platform::FIRST_PATTERN_CODE;
+using platform::is_pattern;
+using platform::LAST_PATTERN_CODE;
+using platform::PATTERN_CODES;
 
 inline constexpr int16_t PALETTE_X = 290;
 inline constexpr int16_t PALETTE_Y = 70;
@@ -21,14 +25,14 @@ extern const std::array<ColourCode, 48> palette_layout;
 
 // One pattern: four row words, top row first, the leftmost pixel in bits 15..12.
 using Pattern = std::array<uint16_t, 4>;
-extern const std::array<Pattern, 32> INITIAL_PATTERN_TABLE;
+extern const std::array<Pattern, PATTERN_CODES> INITIAL_PATTERN_TABLE;
 
 struct PaletteState {
   ColourCode palette_selection = 1;
   uint8_t palette_page = 0;
   uint8_t base_colours_only = 0;
   std::array<uint16_t, 16> base_colour_map{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  std::array<Pattern, 32> pattern_table = INITIAL_PATTERN_TABLE;
+  std::array<Pattern, PATTERN_CODES> pattern_table = INITIAL_PATTERN_TABLE;
 };
 extern PaletteState& palette;  // a part of core::core_record
 

@@ -81,8 +81,8 @@ constexpr uint16_t pixel_index(char digit) {
 }
 
 // Row words top first, the leftmost pixel in bits 15..12.
-constexpr std::array<Pattern, 32> build_pattern_table() {
-  std::array<Pattern, 32> table{};
+constexpr std::array<Pattern, PATTERN_CODES> build_pattern_table() {
+  std::array<Pattern, PATTERN_CODES> table{};
   for (std::size_t line = 0; line < std::size(PATTERN_SHEET); ++line) {
     const std::string_view text = PATTERN_SHEET[line];
     if (text.size() != BAND_WIDTH) throw std::logic_error("pattern band line of the wrong width");
@@ -105,7 +105,7 @@ constexpr std::array<Pattern, 32> build_pattern_table() {
 
 constinit const std::array<ColourCode, 48> palette_layout = build_palette_layout();
 
-constinit const std::array<Pattern, 32> INITIAL_PATTERN_TABLE = build_pattern_table();
+constinit const std::array<Pattern, PATTERN_CODES> INITIAL_PATTERN_TABLE = build_pattern_table();
 
 // The row words sit in memory low byte first, which is the byte order define_pattern takes.
 static_assert(std::endian::native == std::endian::little);

@@ -14,6 +14,7 @@
 #include "machine/far_memory.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
+#include "platform/colour_codes.h"
 
 namespace platform {
 
@@ -25,10 +26,6 @@ struct Point {
   int16_t y = 0;
 };
 
-inline constexpr uint16_t XOR_BASE = 256;
-constexpr uint16_t XOR_COLOUR(uint16_t c) {
-  return static_cast<uint16_t>(XOR_BASE + c);
-}
 inline constexpr uint16_t PATTERN_SLOT = 8;
 inline constexpr uint16_t PATTERN_PREVIEW_SLOT = 9;
 

@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr uint16_t FIRST_PATTERN_CODE = 16;
-constexpr uint16_t LAST_PATTERN_CODE = 47;
 constexpr uint16_t LINE_SOLID = 1;
 constexpr uint16_t LINE_PATTERN = 0;
 constexpr uint16_t AREA_PATTERN = 2;  // fill and circle style for a pattern
@@ -28,11 +26,6 @@ std::span<const std::byte, 8> blank_pattern(uint16_t) {
 PatternLookup pattern_lookup = blank_pattern;
 ScanWait scan_wait = nullptr;
 
-// Everything between the base colours and the exclusive-or colours is a pattern code.
-bool is_pattern(uint16_t colour) {
-  return colour > 15 && colour < XOR_BASE;
-}
-
 }  // namespace
 
 void set_pattern_lookup(PatternLookup lookup) {
@@ -43,8 +36,7 @@ void load_pattern(uint16_t code) {
   if (code == pen_state.loaded_pattern) return;
   // Codes past the table's end never occur; should one arrive, it gets the blank pattern
   // rather than a read past the table.
-  const bool in_table = code >= FIRST_PATTERN_CODE && code <= LAST_PATTERN_CODE;
-  define_pattern(PATTERN_SLOT, in_table ? pattern_lookup(code) : blank_pattern(code));
+  define_pattern(PATTERN_SLOT, in_pattern_table(code) ? pattern_lookup(code) : blank_pattern(code));
   pen_state.loaded_pattern = code;
 }
 

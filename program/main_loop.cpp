@@ -6,6 +6,7 @@
 #include "colour/zoom.h"
 #include "core/canvas.h"
 #include "core/input.h"
+#include "core/keys.h"
 #include "core/palette.h"
 #include "core/panels.h"
 #include "core/pointer.h"
@@ -25,8 +26,6 @@
 namespace core {
 
 namespace {
-
-constexpr uint8_t ESCAPE_KEY = 27;
 
 // A press over the canvas: a close-up editor or tool panel that has taken the canvas comes
 // before the current tool.
@@ -133,7 +132,7 @@ void canvas_press() {
 }
 
 void panel_press() {
-  if (input.last_key == ESCAPE_KEY) {
+  if (input.last_key == KEY_ESCAPE) {
     const uint8_t id = panels.current_panel;
     if (id == PANEL_MAIN || id == PANEL_BRUSH || id == PANEL_POLYS) paint::restore_canvas();
     return;

@@ -1,5 +1,6 @@
 #include "core/canvas.h"
 #include "core/input.h"
+#include "core/keys.h"
 #include "core/palette.h"
 #include "core/panels.h"
 #include "core/services.h"
@@ -12,7 +13,6 @@ namespace core {
 
 namespace {
 
-constexpr uint8_t ESCAPE = 27;
 constexpr uint8_t LINE_FEED = 10;
 constexpr uint8_t FORM_FEED = 12;
 constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
@@ -25,7 +25,7 @@ void write_console(uint8_t ch) {
 }  // namespace
 
 void send_console_escape(const char* text) {
-  write_console(ESCAPE);
+  write_console(KEY_ESCAPE);
   for (const char* p = text; *p != '\0'; ++p) write_console(static_cast<uint8_t>(*p));
   write_console(LINE_FEED);
 }

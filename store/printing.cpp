@@ -7,6 +7,7 @@
 
 #include "core/canvas.h"
 #include "core/input.h"
+#include "core/keys.h"
 #include "core/panels.h"
 #include "core/pointer.h"
 #include "core/services.h"
@@ -18,7 +19,6 @@ namespace {
 
 enum PrintButton : uint8_t { PRINT_NEGATIVE = 1, PRINT_START = 2, PRINT_QUIT = 3 };
 
-constexpr uint8_t ESC = 27;
 constexpr uint8_t BELL = 7;
 constexpr uint16_t MESSAGE_COLOUR = 12;
 constexpr uint16_t WAKE_UP_COLOUR = 10;
@@ -100,7 +100,7 @@ void print_canvas() {
   const paint::Rect& c = paint::canvas_rect;
   for (int16_t x = c.x0; x + BAND_COLUMNS - 1 <= c.x1; x = static_cast<int16_t>(x + BAND_COLUMNS)) {
     // Any other key read here is dropped.
-    if (core::read_key() == ESC || print_state.print_aborted != 0) {
+    if (core::read_key() == core::KEY_ESCAPE || print_state.print_aborted != 0) {
       while (core::read_key() != 0) {
       }
       return;  // no form feed: the page stops where it is
@@ -129,7 +129,7 @@ void send_printer_byte(uint8_t byte) {
   bool ready = false;
   while (!ready && readings <= PRINTER_PATIENCE) {
     // Keys other than ESC are dropped.
-    if (core::read_key() == ESC) {
+    if (core::read_key() == core::KEY_ESCAPE) {
       print_state.print_aborted = 1;
       return;
     }
@@ -145,7 +145,7 @@ void send_printer_byte(uint8_t byte) {
   ring_bell();
   platform::draw_cell_text(WAKE_UP_COLUMN, MESSAGE_ROW, WAKE_UP_MESSAGE, WAKE_UP_COLOUR);
   while (!printer_ready()) {
-    if (core::read_key() == ESC) {
+    if (core::read_key() == core::KEY_ESCAPE) {
       print_state.print_aborted = 1;
       return;
     }

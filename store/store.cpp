@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 #include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
+#include "core/keys.h"
 #include "core/messages.h"
 #include "core/panels.h"
 #include "core/services.h"
@@ -37,10 +40,6 @@ constexpr uint16_t PROMPT_COLOUR = 12;
 constexpr uint16_t ENTRY_COLOUR = 13;
 constexpr uint16_t UNDERLINE_COLOUR = 14;
 constexpr uint16_t LISTING_COLOUR = 14;
-constexpr uint8_t KEY_BACKSPACE = 8;
-constexpr uint8_t KEY_DELETE = 127;
-constexpr uint8_t KEY_ESCAPE = 27;
-constexpr uint8_t KEY_ENTER = 13;
 // Normal files and directories.
 constexpr uint16_t LISTING_ATTRIBUTES = machine::ATTRIBUTE_DIRECTORY;
 constexpr uint8_t PAGE_ROWS = 12;
@@ -65,31 +64,21 @@ bool entry_character(uint8_t key, const char* extra) {
 // The found file name without its prefix and its full stop is the picture name again.
 void draw_listed_name(uint8_t column, uint8_t row) {
   const auto& data = store_state.listing_find_data;
+  const char* found = reinterpret_cast<const char*>(data.data()) + machine::FIND_NAME_OFFSET;
+  const std::size_t space = machine::FIND_DATA_BYTES - machine::FIND_NAME_OFFSET;
   char name[14] = {};
-  std::size_t n = 0;
-  for (std::size_t i = machine::FIND_NAME_OFFSET + 1;
-       i < machine::FIND_DATA_BYTES && n + 1 < sizeof name; ++i) {
-    const char c = static_cast<char>(data[i]);
-    if (c == '\0') break;
-    if (c != '.') name[n++] = c;
-  }
+  common::picture_name_of(std::string_view(found, std::find(found, found + space, '\0')),
+                          std::span<char>(name, sizeof name - 1));
   platform::draw_cell_text(column, row, name, LISTING_COLOUR);
 }
 
 }  // namespace
 
 void build_picture_file_name() {
-  const char* name = store_state.picture_name.data();
-  auto& file = store_state.picture_file_name;
-  const std::size_t length = std::min(std::strlen(name), PICTURE_NAME_MAX);
-  std::size_t at = 0;
-  file[at++] = PICTURE_FILE_PREFIX;
-  for (std::size_t i = 0; i < length && i < 7; ++i) file[at++] = name[i];
-  if (length > 7) {
-    file[at++] = '.';
-    for (std::size_t i = 7; i < length; ++i) file[at++] = name[i];
-  }
-  file[at] = '\0';
+  const auto& name = store_state.picture_name;
+  common::picture_file_name(
+      std::string_view(name.begin(), std::find(name.begin(), name.end(), '\0')),
+      store_state.picture_file_name);
 }
 
 void build_catalogue_text(uint8_t drive, const char* directory) {
@@ -126,9 +115,9 @@ int edit_entry_line(uint8_t maximum, const char* extra_characters) {
     uint8_t key = core::read_key();
     if (key == 0) continue;
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-    if (key == KEY_ENTER) break;
-    if (key == KEY_ESCAPE) return -1;
-    if (key == KEY_BACKSPACE || key == KEY_DELETE) {
+    if (key == core::KEY_ENTER) break;
+    if (key == core::KEY_ESCAPE) return -1;
+    if (key == core::KEY_BACKSPACE || key == core::KEY_DELETE) {
       if (count > 0) {
         --count;
         const auto cell = static_cast<uint8_t>(start + count);

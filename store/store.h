@@ -6,15 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/picture_names.h"
 #include "core/canvas.h"
 #include "machine/firmware_functions.h"
 
 namespace store {
 
-inline constexpr std::size_t PICTURE_NAME_MAX = 10;
+using common::PICTURE_NAME_MAX;
 inline constexpr std::size_t CATALOGUE_PATH_MAX = 24;
 inline constexpr std::size_t PICTURE_BYTES = paint::SNAPSHOT_BYTES;  // 29,968
-inline constexpr char PICTURE_FILE_PREFIX = '`';
+using common::PICTURE_FILE_PREFIX;
 inline constexpr char NAME_EXTRA_CHARACTERS[] = "/-";
 inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
 
@@ -29,7 +30,8 @@ struct StoreState {
   std::array<char, 2 + CATALOGUE_PATH_MAX + 1> catalogue_text{};
   std::array<char, CATALOGUE_PATH_MAX + 1> entry_buffer{};
   // The prefix, 7 characters, a full stop, 3 more and the terminator.
-  std::array<char, 13> picture_file_name{'`', 'D', 'o', 'o', 'd', 'l', 'e', 's'};
+  std::array<char, common::PICTURE_FILE_NAME_MAX + 1> picture_file_name{'`', 'D', 'o', 'o',
+                                                                        'd', 'l', 'e', 's'};
   std::array<char, machine::DIRECTORY_TEXT_BYTES> directory_text{};
   std::array<std::byte, machine::FIND_DATA_BYTES> listing_find_data{};
   std::array<std::byte, machine::FIND_DATA_BYTES> access_find_data{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/keys.h"
 #include "core/palette.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
@@ -83,7 +84,7 @@ void draw_typing_text(int16_t x, int16_t y, const char* text, uint16_t colour) {
   begin_typing_glyphs(colour);
   for (const char* p = text; *p != '\0'; ++p) {
     const auto code = static_cast<uint8_t>(*p);
-    if (code == CARRIAGE_RETURN) {
+    if (code == core::KEY_ENTER) {
       r.text_right = std::max(r.text_right, r.caret_x);
       r.caret_x = x;
       r.caret_y = add(r.caret_y,

@@ -14,7 +14,6 @@
 namespace typing {
 
 inline constexpr uint8_t FIRST_TYPING_CODE = 32;
-inline constexpr uint8_t CARRIAGE_RETURN = 13;
 
 struct TypingFont {
   const char* family_name;

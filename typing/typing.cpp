@@ -5,6 +5,7 @@
 #include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
+#include "core/keys.h"
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/panels.h"
@@ -32,10 +33,6 @@ constexpr uint8_t BUTTON_SIZE = 16;
 constexpr uint8_t BUTTON_SIZE_9 = 17;
 
 constexpr std::array<uint8_t, 2> SIZE_FONTS{0, 1};
-
-constexpr uint8_t KEY_BACKSPACE = 8;
-constexpr uint8_t KEY_ESCAPE = 27;
-constexpr uint8_t KEY_DELETE = 127;
 
 constexpr uint16_t PREVIEW_COLOUR = platform::XOR_COLOUR(9);
 constexpr uint16_t MEASURE_COLOUR = platform::XOR_COLOUR(0);
@@ -121,16 +118,16 @@ void typing_key() {
   const uint8_t k = core::input.last_key;
   if (t.typing_in_progress == 0) start_typing();
 
-  if (k == KEY_ESCAPE) {
+  if (k == core::KEY_ESCAPE) {
     finish_typing();
     return;
   }
-  if (k == CARRIAGE_RETURN || (k >= FIRST_TYPING_CODE && k <= r.current_font.last_code)) {
+  if (k == core::KEY_ENTER || (k >= FIRST_TYPING_CODE && k <= r.current_font.last_code)) {
     if (t.typing_length >= TYPING_TEXT_MAX) return;
     t.typing_text[t.typing_length] = static_cast<char>(k);
     ++t.typing_length;
     t.typing_text[t.typing_length] = '\0';
-    if (k == CARRIAGE_RETURN) {
+    if (k == core::KEY_ENTER) {
       draw_typing(MEASURE_COLOUR);  // the caret goes to the start of the new line
     } else {
       draw_typing_char(k, PREVIEW_COLOUR);
@@ -138,13 +135,13 @@ void typing_key() {
     }
     return;
   }
-  if ((k == KEY_BACKSPACE || k == KEY_DELETE) && t.typing_length > 0) {
+  if ((k == core::KEY_BACKSPACE || k == core::KEY_DELETE) && t.typing_length > 0) {
     --t.typing_length;
     const auto c = static_cast<uint8_t>(t.typing_text[t.typing_length]);
     t.typing_text[t.typing_length] = '\0';
     // Measuring the rest leaves the caret where c began; drawing c there again erases it.
     draw_typing(MEASURE_COLOUR);
-    if (c != CARRIAGE_RETURN) {
+    if (c != core::KEY_ENTER) {
       const int16_t c_x = r.caret_x;
       draw_typing_char(c, PREVIEW_COLOUR);
       r.caret_x = c_x;

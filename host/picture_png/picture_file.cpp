@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "common/in_quotes.h"
+#include "common/picture_names.h"
 #include "host/picture_png/picture_png.h"
 
 namespace picture_png {
@@ -35,10 +36,8 @@ Problem export_picture(const std::filesystem::path& picture, const std::filesyst
 }
 
 std::optional<std::string> png_copy_name(std::string_view dos_name) {
-  if (dos_name.size() < 2 || dos_name.front() != '`') return std::nullopt;
-  std::string name;
-  for (const char c : dos_name.substr(1))
-    if (c != '.') name += c;
+  std::string name(dos_name.size(), '\0');
+  name.resize(common::picture_name_of(dos_name, name));
   if (name.empty()) return std::nullopt;
   return name + ".png";
 }

@@ -9,11 +9,8 @@
 #include "machine/machine.h"
 
 namespace picture_png {
-namespace {
 
-constexpr int CANVAS_TOP = CANVAS_BOTTOM + CANVAS_HEIGHT - 1;
-
-}  // namespace
+using common::CANVAS_TOP;
 
 Colours standard_colours() {
   Colours colours{};

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "host/picture_png/colour_dither.h"
 
 namespace picture_png {
 
-inline constexpr int CANVAS_WIDTH = 288;
-inline constexpr int CANVAS_HEIGHT = 208;
-inline constexpr int CANVAS_BOTTOM = 42;  // the canvas's lowest screen line
-inline constexpr std::size_t PICTURE_BYTES = 29'968;
+using common::CANVAS_BOTTOM;
+using common::CANVAS_HEIGHT;
+using common::CANVAS_WIDTH;
+using common::PICTURE_BYTES;
 
 // What import takes: no side longer than this, and no more pixels in all. A photo from any
 // camera of today fits; a file claiming more is refused before anything is read.

@@ -9,7 +9,8 @@ const SCREEN_HEIGHT = 250;
 const BUTTON_LEFT = 2;
 const BUTTON_RIGHT = 1;
 const BELL_FLASH_MS = 100;
-// The canvas: its top row is the screen's top row.
+// The canvas: its top row is the screen's top row. Its size is the program's
+// (common/canvas_geometry.h), which a test holds these to.
 const CANVAS_WIDTH = 288;
 const CANVAS_HEIGHT = 208;
 // What "Open picture" takes, as the desktop's importer does (host/picture_png).
