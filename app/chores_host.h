@@ -1,10 +1,14 @@
 // A run with what goes on beside the program: a Host that passes everything through to the
 // window's (or a script's) and, between its events, looks after the printer commands that have
-// ended, so a failed one is told while the child is still painting; for a headless run that
+// ended, so a failed one is told while the child is still painting, and opens the pictures
+// dropped onto the window into the store; for a headless run that
 // rescues its canvas it also ends the run on SIGINT, SIGTERM and SIGHUP (end_signals.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/end_signals.h"
 #include "host/printer/printer.h"
@@ -28,6 +32,9 @@ class ChoresHost : public machine::Host {
     if (now - last_chores_us_ >= CHORES_EVERY_US) {
       last_chores_us_ = now;
       printer_.poll();
+      if (dropped) {
+        for (const std::string& file : dropped()) open_picture(file);
+      }
     }
     return go_on;
   }
@@ -44,6 +51,10 @@ class ChoresHost : public machine::Host {
     inner_.file_replaced(host_path, dos_name);
   }
   machine::PrinterSink& printer() override { return inner_.printer(); }
+
+  // The files dropped since it was last asked, and what opens each (the window sets both).
+  std::function<std::vector<std::string>()> dropped;
+  std::function<void(const std::string&)> open_picture;
 
  private:
   machine::Host& inner_;

@@ -24,6 +24,7 @@
 #include "host/headless/script.h"
 #include "host/headless/session_recorder.h"
 #include "host/notify/notifier.h"
+#include "host/picture_png/picture_png.h"
 #include "host/printer/printer.h"
 #include "host/rescue/rescue.h"
 #include "machine/dos_disk.h"
@@ -189,7 +190,15 @@ int run_window(const app::Options& options) {
   if (::access(disks.store.c_str(), W_OK) != 0)
     notifier.tell("the picture store '" + disks.store.string() +
                   "' cannot be written: pictures cannot be kept there");
+  // A picture handed over on the command line, or dropped onto the window, goes into the
+  // store for the child to Fetch; the window shows nothing of it.
+  auto open_picture = [&notifier](const std::string& file) {
+    notifier.tell(picture_png::told(picture_png::open_into_store(file, disks.store), file));
+  };
+  if (options.picture_to_open) open_picture(*options.picture_to_open);
   app::ChoresHost chores(*host, printer);
+  chores.dropped = [&host] { return host->take_dropped_files(); };
+  chores.open_picture = open_picture;
   const app::RescueSettings rescue = rescue_settings(options, true);
   if (!options.record_file) return run_on(chores, rescue, notifier);
   std::unique_ptr<headless::SessionRecorder> recorder;

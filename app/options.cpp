@@ -135,6 +135,8 @@ Complaint check_combination(const Options& options) {
   if (options.printer_file && !options.printer_command.empty())
     return "--printer-command runs on the pages kept in Printouts, not with --printer";
   if (options.headless && options.kiosk) return "--kiosk is for the window, not --headless";
+  if (options.headless && options.picture_to_open)
+    return "a picture to open is for the window, not --headless";
   if (options.headless && options.record_file)
     return "--record records a session in the window, not --headless";
   return std::nullopt;
@@ -195,6 +197,12 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       }
     }
     const OptionSpec* option = find_option(arg);
+    // One picture may be given, to open into the store (as a desktop's file manager or the
+    // menu entry's %f hands it over).
+    if (!option && !arg.starts_with("-") && !arg.empty() && !options.picture_to_open) {
+      options.picture_to_open = std::string(arg);
+      continue;
+    }
     if (!option) {
       result.error =
           (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + in_quotes(arg);
@@ -227,8 +235,9 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
 }
 
 std::string usage_text() {
-  return "Usage: daubster [OPTIONS]\n"
-         "A painting program for young children.\n"
+  return "Usage: daubster [OPTIONS] [PICTURE.png|PICTURE.jpg]\n"
+         "A painting program for young children. A picture given is put in the store\n"
+         "(drive C:) as OPENED, OPENED2, ... for the child to Fetch.\n"
          "\n" +
          option_lines() +
          "\n"

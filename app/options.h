@@ -31,7 +31,10 @@ struct Options {
   bool no_png_copies = false;              // the window leaves no PNG beside each picture kept
   bool headless = false;
   std::optional<std::string> script_file;
-  bool rescue = false;  // headless: the canvas left at the end kept in RESCUED (the window always)
+  bool rescue = false;
+  std::optional<std::string>
+      picture_to_open;  // a PNG or JPEG put in the store for Fetch  // headless: the canvas left at
+                        // the end kept in RESCUED (the window always)
   bool help = false;
   bool version = false;
   bool operator==(const Options&) const = default;

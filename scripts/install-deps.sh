@@ -11,7 +11,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libpng-dev)
-desktop=("${build[@]}" libsdl2-dev libdbus-1-dev)
+desktop=("${build[@]}" libsdl2-dev libdbus-1-dev libjpeg-dev)
 # Debian's compiler runs on Node.js, which also serves the page.
 web=(cmake ninja-build emscripten nodejs)
 # The browser driver comes from npm.

@@ -81,6 +81,20 @@ std::optional<std::string> png_copy_name(std::string_view dos_name);
 Problem write_png_copy(const std::filesystem::path& picture_file, std::string_view dos_name,
                        const Colours& colours);
 
+// The same for a JPEG (a one-line refusal when built without libjpeg).
+Problem read_jpeg_canvas(const std::filesystem::path& path, CanvasPixels& pixels,
+                         Colouring colouring = Colouring::Nearest);
+
+// A PNG or JPEG given to the window, put in the store folder as the first free of OPENED,
+// OPENED2, ... OPENED9 (never replacing a picture), in the nearest colours.
+struct Opened {
+  std::string name;                    // the picture's name, when it is there
+  std::optional<std::string> problem;  // one line, when it is not
+};
+Opened open_into_store(const std::filesystem::path& image, const std::filesystem::path& store);
+// The one line that tells the grown-ups: where to Fetch it, or why it is not there.
+std::string told(const Opened& opened, const std::filesystem::path& image);
+
 // The two commands: a picture file to a PNG in the standard colours, and a PNG to a picture
 // file. Neither replaces an existing output.
 Problem export_picture(const std::filesystem::path& picture, const std::filesystem::path& png);

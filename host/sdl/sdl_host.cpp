@@ -265,6 +265,12 @@ void SdlHost::handle(const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_DROPFILE:  // a picture for the store: the executable opens it between events
+      if (event.drop.file != nullptr) {
+        dropped_files_.emplace_back(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_QUIT:  // the desktop asks (log-out, a quit shortcut): the same question
       if (!options_.kiosk && ask_to_exit()) stop_requested_ = true;
       break;

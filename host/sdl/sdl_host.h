@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/pointer_events.h"
@@ -96,6 +97,8 @@ class SdlHost : public machine::Host {
   // left, as 0xRRGGBB, read back from the renderer after drawing the last frame again.
   uint32_t window_pixel(int x, int y);
   SDL_Window* window() { return window_; }
+  // The files dropped onto the window since the last call, oldest first.
+  std::vector<std::string> take_dropped_files() { return std::exchange(dropped_files_, {}); }
 
  private:
   void handle(const SDL_Event& event);
@@ -135,6 +138,8 @@ class SdlHost : public machine::Host {
   // Input gathered from events since the last pump.
   hosts::PointerEvents pointer_;
   std::deque<uint8_t> console_keys_;
+
+  std::vector<std::string> dropped_files_;
 
   printer::Printer printer_;
   const machine::Graphics* screen_ = nullptr;  // the machine's, while it is there

@@ -64,6 +64,10 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
          o.headless = true;
          o.script_file = "run.txt";
        })},
+      {{"photo.png", "--scale", "2"}, with([](auto& o) {
+         o.picture_to_open = "photo.png";
+         o.scale = 2;
+       })},
       {{"--headless", "--script", "run.txt", "--rescue"}, with([](auto& o) {
          o.headless = true;
          o.script_file = "run.txt";
@@ -108,7 +112,9 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
       {{"--frob"}, "unknown option '--frob'"},
       {{"--frob=1"}, "unknown option '--frob'"},
       {{"-x"}, "unknown option '-x'"},
-      {{"picture.pic"}, "unexpected argument 'picture.pic'"},
+      {{"picture.png", "picture.pic"}, "unexpected argument 'picture.pic'"},
+      {{"--headless", "--script", "run.txt", "photo.png"},
+       "a picture to open is for the window, not --headless"},
       {{"--store"}, "option '--store' needs a value"},
       {{"--store="}, "option '--store' needs a value"},
       {{"--headless", "--script"}, "option '--script' needs a value"},

@@ -168,6 +168,21 @@ TEST_F(SdlHostEvents, F11TogglesFullScreenAndAHeldKeyDoesNotRepeatIt) {
   EXPECT_FALSE(full_screen());
 }
 
+// Files dropped onto the window are kept for the executable to open, in order, each once; the
+// run goes on and the screen takes no input from them.
+TEST_F(SdlHostEvents, DroppedFilesAreHandedOverInOrderEachOnce) {
+  for (const char* file : {"/home/child/cat.png", "/home/child/dog.jpg"}) {
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(file);
+    drop.drop.windowID = SDL_GetWindowID(host_->window());
+    EXPECT_TRUE(pump_event(drop));
+  }
+  EXPECT_EQ(host_->take_dropped_files(),
+            (std::vector<std::string>{"/home/child/cat.png", "/home/child/dog.jpg"}));
+  EXPECT_EQ(host_->take_dropped_files(), std::vector<std::string>{});
+}
+
 // Unsets an environment variable until the end of the scope, then puts it back, so the tests
 // that run after in the same process see the environment they started with.
 class UnsetForTheTest {
