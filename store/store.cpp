@@ -67,8 +67,9 @@ void draw_listed_name(uint8_t column, uint8_t row) {
   const char* found = reinterpret_cast<const char*>(data.data()) + machine::FIND_NAME_OFFSET;
   const std::size_t space = machine::FIND_DATA_BYTES - machine::FIND_NAME_OFFSET;
   char name[14] = {};
-  common::picture_name_of(std::string_view(found, std::find(found, found + space, '\0')),
-                          std::span<char>(name, sizeof name - 1));
+  // By pointer and length: the web build's standard library has no iterator-pair string_view.
+  const auto length = static_cast<std::size_t>(std::find(found, found + space, '\0') - found);
+  common::picture_name_of(std::string_view(found, length), std::span<char>(name, sizeof name - 1));
   platform::draw_cell_text(column, row, name, LISTING_COLOUR);
 }
 
@@ -76,9 +77,9 @@ void draw_listed_name(uint8_t column, uint8_t row) {
 
 void build_picture_file_name() {
   const auto& name = store_state.picture_name;
-  common::picture_file_name(
-      std::string_view(name.begin(), std::find(name.begin(), name.end(), '\0')),
-      store_state.picture_file_name);
+  const auto length =
+      static_cast<std::size_t>(std::find(name.begin(), name.end(), '\0') - name.begin());
+  common::picture_file_name(std::string_view(name.data(), length), store_state.picture_file_name);
 }
 
 void build_catalogue_text(uint8_t drive, const char* directory) {
