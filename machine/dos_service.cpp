@@ -28,6 +28,7 @@ void Machine::console_write(uint8_t character) {
 
 uint8_t Machine::console_read() {
   pump_and_present();
+  console_read_for_pointer();
   const bool printing = printer_byte_since_console_read_;
   printer_byte_since_console_read_ = false;
   ++input_read_count(InputRead::ConsoleKey);

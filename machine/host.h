@@ -57,7 +57,7 @@ struct HostInput {
   uint8_t buttons = 0;  // BUTTON_LEFT | BUTTON_RIGHT, as held now
   // Buttons that went down since the machine last read them, and where the pointer was when
   // the latest went down: a click that comes and goes between two polls is still seen once,
-  // in its place.
+  // in its place. The machine lets it go when the program reads keys only.
   uint8_t pressed = 0;
   int16_t pressed_x = 0;
   int16_t pressed_y = 0;

@@ -159,6 +159,8 @@ class Machine {
   void sleep_until(uint64_t deadline_us);
   void sleep_for(uint64_t duration_us);
   void update_pointer();
+  // Lets a press that came and went go when the program reads keys only (pointer_service.cpp).
+  void console_read_for_pointer();
   void clamp_pointer();
   uint16_t scan_position_wait();
   void scan_moves_on_before_drawing();
@@ -198,6 +200,7 @@ class Machine {
   int16_t limit_x0_ = 0, limit_y0_ = 0, limit_x1_ = SCREEN_WIDTH - 1, limit_y1_ = SCREEN_HEIGHT - 1;
   bool pointer_halved_ = false;  // the 2, 2 ratio
   int32_t motion_rest_x_ = 0, motion_rest_y_ = 0;
+  bool console_read_since_buttons_ = false;
 
   // The last scan position read and the frame (time / FRAME_PERIOD_US) it belonged to.
   bool scan_read_before_ = false;

@@ -6,6 +6,14 @@
 // draws no pointer of its own: the program draws its shapes. Reading the position takes the
 // original machine's poll pace, so loops that read it (strokes, a held airbrush) run at a
 // steady rate and do not spin; on a prompt display new input ends the pace (clock.cpp).
+//
+// A press that came and went before the program read the buttons is held for that read, so a
+// quick click between two polls is not lost. It is held only while the program is polling
+// the buttons: a poll reads the console once and then the buttons, so two console reads with
+// no read of the buttons between them mean the program is reading keys only (a name typed,
+// a print running), and a press then is let go rather than acting when the buttons are next
+// read, long after it was made. Counting reads rather than time keeps a recorded session's
+// replay true, and a slow pass of the main loop still keeps its click.
 #include <algorithm>
 
 #include "machine/firmware_functions.h"
@@ -25,6 +33,11 @@ int16_t clamp_to_screen(uint16_t word, int limit) {
 void Machine::clamp_pointer() {
   pointer_x_ = std::clamp(pointer_x_, limit_x0_, limit_x1_);
   pointer_y_ = std::clamp(pointer_y_, limit_y0_, limit_y1_);
+}
+
+void Machine::console_read_for_pointer() {
+  if (console_read_since_buttons_) input_.pressed = 0;
+  console_read_since_buttons_ = true;
 }
 
 void Machine::update_pointer() {
@@ -72,6 +85,7 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       input_.pressed = 0;
       if (block[0] != buttons_reported_) ++news_;  // a press or a release taken in
       buttons_reported_ = block[0];
+      console_read_since_buttons_ = false;
       ++input_read_count(InputRead::Buttons);
       // The buttons come last in the program's poll of its input.
       ++polls_after_input_;

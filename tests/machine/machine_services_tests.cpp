@@ -228,6 +228,47 @@ TEST_F(ServicesTest, AClickBetweenTwoPollsIsSeenOnceWhereItHappened) {
   EXPECT_EQ(buttons(), 0);
 }
 
+TEST_F(ServicesTest, AClickIsHeldForTheButtonsOnlyWhileTheProgramPollsThem) {
+  // Reads between the click and the next read of the buttons: 'k' a console read, 'p' a
+  // position read. A poll reads the console once before the buttons; a second console read
+  // means the program reads keys only, and the click is let go.
+  struct Case {
+    const char* reads;
+    uint16_t buttons;
+  };
+  const Case cases[] = {
+      {"", machine::BUTTON_LEFT},
+      {"k", machine::BUTTON_LEFT},
+      {"kp", machine::BUTTON_LEFT},
+      {"pp", machine::BUTTON_LEFT},
+      {"kk", 0},
+      {"kpkp", 0},
+      {"kkkkkk", 0},
+  };
+  auto buttons = [this] {
+    std::array<uint16_t, 1> block{0xFFFF};
+    pointer(READ_BUTTONS, block);
+    return block[0];
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reads);
+    buttons();  // the last poll's read, before the click
+    host.now_then([](machine::HostInput& in) {
+      in.buttons = 0;
+      in.pressed = machine::BUTTON_LEFT;
+    });
+    for (const char* r = c.reads; *r != '\0'; ++r) *r == 'k' ? (void)read_key() : (void)position();
+    EXPECT_EQ(buttons(), c.buttons);
+  }
+  // Held down, the button is reported however long the program went without reading it.
+  host.now_then([](machine::HostInput& in) {
+    in.buttons = machine::BUTTON_LEFT;
+    in.pressed = machine::BUTTON_LEFT;
+  });
+  for (int i = 0; i < 5; ++i) read_key();
+  EXPECT_EQ(buttons(), machine::BUTTON_LEFT);
+}
+
 TEST_F(ServicesTest, PointerOpenTwiceIsHarmlessAndCloseEndsIt) {
   pointer(POINTER_OPEN, {});
   pointer(POINTER_OPEN, {});
