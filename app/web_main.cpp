@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "host/web/web_host.h"
+#include "host/web/web_rescue.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "program/main_loop.h"
@@ -22,6 +23,7 @@ int main() {
   // Drive C: is the folder the page keeps in the browser's storage (see page.js).
   machine.disk().mount('C', "/store");
   host.attach(machine.counts());
+  web::rescue_from(machine.graphics());
   core::reset_program_state();
   platform::bind_machine(machine);
   int status = 0;

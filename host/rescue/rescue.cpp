@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/in_quotes.h"
+#include "common/picture_names.h"
 
 namespace rescue {
 
@@ -58,10 +60,11 @@ uint64_t fnv1a(std::span<const std::byte> bytes) {
   return hash;
 }
 
-// The picture name's file (a grave accent, seven letters, a full stop, the rest) and PNG copy.
+// The picture name's file, by the store's own rule, and its PNG copy.
 std::string file_name(const std::string& name) {
-  if (name.size() <= 7) return "`" + name;
-  return "`" + name.substr(0, 7) + "." + name.substr(7);
+  std::array<char, common::PICTURE_FILE_NAME_MAX + 1> out{};
+  const std::size_t length = common::picture_file_name(name, out);
+  return std::string(out.data(), length);
 }
 std::string copy_name(const std::string& name) {
   return name + ".png";
@@ -75,7 +78,8 @@ std::string upper(std::string text) {
 // The folder's names in capitals, as the disk compares them.
 std::set<std::string> names_in(int folder) {
   std::set<std::string> names;
-  const int fd = ::dup(folder);
+  // Opened afresh on the folder rather than duplicated: the web page's system calls have no dup.
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return names;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {

@@ -33,7 +33,7 @@ const Daubster = (() => {
   let lockFailed = false;  // the browser refused the lock: clicks go on as clicks
   let restX = 0;  // motion not yet a whole screen pixel, while captured
   let restY = 0;
-  const stats = {firstFrameMs: null, frames: 0, saves: 0, opened: 0, printouts: 0};
+  const stats = {firstFrameMs: null, frames: 0, saves: 0, opened: 0, printouts: 0, rescued: 0};
 
   function sleep(ms) {
     return new Promise((resolve) => {
@@ -218,13 +218,56 @@ const Daubster = (() => {
     wakeUp();
   });
 
-  // Closing or reloading the tab asks first while the program runs: the picture on the
-  // canvas would be lost.
+  // Closing or reloading the tab asks first while the program runs.
   window.addEventListener('beforeunload', (event) => {
     if (!running) return;
     event.preventDefault();
     event.returnValue = '';
   });
+
+  // As the page goes, the canvas is kept in local storage, which writes at once (the page's
+  // folder is saved later, too late for a closing page); the next start puts it in RESCUED.
+  const RESCUE_KEY = 'daubster-rescued';
+  window.addEventListener('pagehide', () => {
+    if (!running && !ended) return;
+    const at = Module._web_rescue_take();
+    if (!at) return;
+    const bytes = HEAPU8.subarray(at, at + Module._web_rescue_bytes());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    try {
+      localStorage.setItem(RESCUE_KEY, btoa(text));
+    } catch (error) {
+      console.log(`daubster: the picture on the canvas could not be kept (${error.message})`);
+    }
+  });
+
+  // The canvas the last page left, into RESCUED on drive C:.
+  function keepRescued() {
+    let text = null;
+    try {
+      text = localStorage.getItem(RESCUE_KEY);
+    } catch (error) {
+      return;
+    }
+    if (!text) return;
+    const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const at = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    const kept = Module._web_rescue_keep(at, bytes.length);
+    Module._free(at);
+    const answer = Module.UTF8ToString(Module._web_rescue_answer());
+    if (kept) {
+      localStorage.removeItem(RESCUE_KEY);
+      stats.rescued += 1;
+      saveDisk();
+      notice(`The picture left on the canvas last time is kept as ${answer} in the catalogue ` +
+        'RESCUED: choose it with New cat. and Fetch it.', 15000);
+    } else {
+      notice(`The picture left on the canvas last time could not be kept (${answer}).`, 10000);
+    }
+  }
 
   window.addEventListener('resize', fit);
   fit();
@@ -460,6 +503,7 @@ const Daubster = (() => {
         storage = false;
         notice('This browser keeps no storage for the page: pictures last only until it closes.');
       }
+      keepRescued();
       running = true;
       Module.callMain([]);
     });

@@ -15,6 +15,7 @@ set(page_dir ${CMAKE_BINARY_DIR}/page)
 set(shared_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
 add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_dir}/web_host.cpp
   ${web_dir}/web_keys.cpp ${web_dir}/web_printer.cpp ${web_dir}/web_open.cpp
+  ${web_dir}/web_rescue.cpp ${shared_dir}/rescue/rescue.cpp
   ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/job_splitter.cpp
   ${shared_dir}/printer/page.cpp
   ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/colour_dither.cpp
@@ -26,7 +27,8 @@ daubster_warn(daubster_web)
 # the rest is built without unwinding tables, which keeps calls direct and the code small.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
 set(web_exports _main _web_woken _web_pointer_at _web_pointer_motion _web_button _web_key_down
-  _web_key_up _web_focus_lost _web_open_begin _web_open_rows _web_open_finish _web_open_answer)
+  _web_key_up _web_focus_lost _web_open_begin _web_open_rows _web_open_finish _web_open_answer
+  _web_rescue_take _web_rescue_bytes _web_rescue_keep _web_rescue_answer _malloc _free)
 string(REPLACE ";" "," web_exports "${web_exports}")
 target_link_options(daubster_web PRIVATE
   -fexceptions
