@@ -6,6 +6,8 @@
 // so the layout is fixed. Screen pixels outside the drawable area are neither read into the
 // screen nor written from it: an exchange simply leaves both sides of such pixels alone.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
@@ -41,6 +43,30 @@ void set_nibble(std::span<std::byte> buffer, std::size_t row_start, int column, 
   const auto old = std::to_integer<uint8_t>(byte);
   byte = nibble_high(column) ? std::byte(static_cast<uint8_t>((old & 0x0F) | (value << 4)))
                              : std::byte(static_cast<uint8_t>((old & 0xF0) | (value & 0x0F)));
+}
+
+// A row of pixels on screen into the image's words. Eight pixels at a time where the bytes can
+// be read as one little-endian word: a stroke's Undo copy of the canvas is taken between the
+// press and its first paint.
+void pack_row(const uint8_t* pixels, std::byte* out, int words) {
+  int word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; word + 2 <= words; word += 2) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, pixels + 4 * word, sizeof eight);
+      eight &= 0x0F0F0F0F0F0F0F0Fu;
+      const uint64_t pairs = eight << 4 | eight >> 8;  // byte i: pixel i high, pixel i + 1 low
+      out[2 * word] = std::byte(static_cast<uint8_t>(pairs >> 16));      // pixels 2, 3
+      out[2 * word + 1] = std::byte(static_cast<uint8_t>(pairs));        // pixels 0, 1
+      out[2 * word + 2] = std::byte(static_cast<uint8_t>(pairs >> 48));  // pixels 6, 7
+      out[2 * word + 3] = std::byte(static_cast<uint8_t>(pairs >> 32));  // pixels 4, 5
+    }
+  }
+  for (; word < words; ++word) {
+    const uint8_t* p = pixels + 4 * word;
+    out[2 * word] = std::byte(static_cast<uint8_t>((p[2] & 0x0F) << 4 | (p[3] & 0x0F)));
+    out[2 * word + 1] = std::byte(static_cast<uint8_t>((p[0] & 0x0F) << 4 | (p[1] & 0x0F)));
+  }
 }
 
 // The image's size from its header, or nothing when the buffer does not hold it whole.
@@ -101,17 +127,16 @@ bool Graphics::save_image(std::span<std::byte> buffer, int16_t x0, int16_t y0, i
     const bool line_on_screen = y >= 0 && y < SCREEN_HEIGHT;
     const uint8_t* line =
         video_.data() + static_cast<std::size_t>(line_on_screen ? y : 0) * SCREEN_WIDTH;
+    if (line_on_screen && columns_on_screen) {
+      pack_row(line + left, out, shape.width / 4);
+      continue;
+    }
     for (int word = 0; word < shape.width / 4; ++word) {
       const int x = left + word * 4;
       unsigned value = 0;
-      if (line_on_screen && columns_on_screen) {
-        value = (line[x] & 0x0Fu) << 12 | (line[x + 1] & 0x0Fu) << 8 | (line[x + 2] & 0x0Fu) << 4 |
-                (line[x + 3] & 0x0Fu);
-      } else {
-        for (int i = 0; i < 4; ++i) {
-          const bool on = line_on_screen && x + i >= 0 && x + i < SCREEN_WIDTH;
-          value = value << 4 | (on ? line[x + i] & 0x0Fu : 0u);
-        }
+      for (int i = 0; i < 4; ++i) {
+        const bool on = line_on_screen && x + i >= 0 && x + i < SCREEN_WIDTH;
+        value = value << 4 | (on ? line[x + i] & 0x0Fu : 0u);
       }
       out[2 * word] = std::byte(static_cast<uint8_t>(value));
       out[2 * word + 1] = std::byte(static_cast<uint8_t>(value >> 8));

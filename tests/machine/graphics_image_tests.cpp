@@ -35,6 +35,34 @@ TEST_F(ImageTest, PixelsAreFourBitBlocksTopRowFirst) {
   }
 }
 
+// Every pixel, whatever the rectangle: rows packed eight pixels at a time, an odd number of
+// words a row, columns off the screen (read as 0).
+TEST_F(ImageTest, EveryPixelOfASavedImageIsInItsNibble) {
+  busy_picture(3);
+  struct Area {
+    int16_t x0, y0, x1, y1;
+  };
+  for (const Area a : {Area{0, 42, 287, 249}, Area{3, 10, 14, 20}, Area{1, 0, 318, 0},
+                       Area{317, 3, 330, 5}, Area{-5, 100, 10, 104}}) {
+    SCOPED_TRACE(testing::Message() << a.x0 << ", " << a.y0 << " to " << a.x1 << ", " << a.y1);
+    const int width = (a.x1 - a.x0 + 1 + 3) / 4 * 4;
+    const int height = a.y1 - a.y0 + 1;
+    std::vector<std::byte> image(Graphics::image_bytes(width, height));
+    ASSERT_TRUE(gfx().save_image(image, a.x0, a.y0, a.x1, a.y1));
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        const std::size_t word = IMAGE_HEADER_BYTES + 2 * (row * width / 4 + column / 4);
+        const unsigned value = std::to_integer<unsigned>(image[word]) |
+                               std::to_integer<unsigned>(image[word + 1]) << 8;
+        const int x = a.x0 + column;
+        const int y = a.y1 - row;
+        const unsigned expected = x >= 0 && x < 320 ? gfx().pixel(x, y) : 0;
+        ASSERT_EQ((value >> ((3 - column % 4) * 4)) & 0x0F, expected) << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST_F(ImageTest, NibblesWrittenIntoTheBufferShowAfterRestore) {
   std::vector<std::byte> image(Graphics::image_bytes(288, 208));
   ASSERT_TRUE(gfx().save_image(image, 0, 42, 287, 249));
