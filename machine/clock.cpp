@@ -145,8 +145,9 @@ void Machine::present_if_due() {
   if (now < next_frame_us_) return;
   // On a prompt display, input the program has not yet taken in holds the refresh back (for
   // at most a refresh): the picture without the pointer, before the paint, is not worth one.
-  if (host_.prompt_display() && inputs_ != inputs_at_frame_ && polls_after_input_ < 2 &&
-      now < unshown_input_us_ + FRAME_PERIOD_US)
+  // The first picture is: the window shows nothing until it comes.
+  if (host_.prompt_display() && frame_shown_ && inputs_ != inputs_at_frame_ &&
+      polls_after_input_ < 2 && now < unshown_input_us_ + FRAME_PERIOD_US)
     return;
   // Fixed deadlines that do not drift; after a long stall the next one is taken rather than
   // a burst of frames shown to catch up.

@@ -96,7 +96,9 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  render();
+  // The window surface is drawn whole by the first frame, which follows as soon as the program
+  // has drawn its start: drawing it empty before would cost a whole upload ahead of it.
+  if (!surface_) render();
 }
 
 void SdlHost::open_renderer() {

@@ -6,9 +6,9 @@
 // picture is drawn straight into the window's surface, only the parts each frame changed (see
 // window_surface.h); --gpu (or a surface that is not 32-bit) draws through a renderer instead.
 // The display shows a frame as soon as the program has drawn after input. Waiting is
-// SDL_WaitEventTimeout until the machine's deadline, so input wakes the machine at once and an idle
-// program sleeps. Closing the window asks first; SIGINT, SIGTERM and SIGHUP end the run
-// quietly.
+// SDL_WaitEventTimeout until the machine's deadline, or for a short wait (an input pace) a sleep
+// on the X connection, so input wakes the machine at once and an idle program sleeps. Closing
+// the window asks first; SIGINT, SIGTERM and SIGHUP end the run quietly.
 //
 // A captured mouse (the program's halved movement) must never trap the person: leaving full
 // screen, losing focus or closing the window lets it go and shows the system cursor; a click

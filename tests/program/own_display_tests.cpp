@@ -1,6 +1,7 @@
 // The program on a display of the host's own, as in the desktop window, but on a virtual clock
-// so machine time can be read exactly: a press is drawn without waiting out the input paces,
-// and a held airbrush with no new input sprays at the pointer's pace, read for read.
+// so machine time can be read exactly: the start screen is shown at once, a press is drawn
+// without waiting out the input paces, and a held airbrush with no new input sprays at the
+// pointer's pace, read for read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ class OwnDisplayHost : public headless::HeadlessHost {
   bool prompt_display() const override { return true; }
   bool pump(machine::HostInput& input) override {
     const uint8_t buttons = input.buttons;
+    if (first_pump_us == ~uint64_t{0}) first_pump_us = now_us();
     const bool go_on = HeadlessHost::pump(input);
     if (input.buttons != buttons)
       (input.buttons != 0 ? presses_us : releases_us).push_back(now_us());
@@ -38,11 +40,15 @@ class OwnDisplayHost : public headless::HeadlessHost {
   }
   void present(const machine::Frame& frame) override {
     HeadlessHost::present(frame);
+    if (frames_us.empty()) first_pump_before_frame_us = first_pump_us;
+    frames_us.push_back(now_us());
     if (frame.indices[AT] != 0 && painted_us == 0) painted_us = now_us();
   }
 
-  std::vector<uint64_t> presses_us, releases_us, position_reads_us;
+  std::vector<uint64_t> presses_us, releases_us, position_reads_us, frames_us;
   uint64_t painted_us = 0;  // the first frame with the pixel painted
+  uint64_t first_pump_us = ~uint64_t{0};
+  uint64_t first_pump_before_frame_us = 0;
 
  private:
   uint64_t position_reads_ = 0;
@@ -57,6 +63,16 @@ void run(OwnDisplayHost& host, const std::string& script) {
     core::run_program();
   } catch (const machine::MachineHalt&) {
   }
+}
+
+// The window shows nothing until the first picture comes: input that comes with the start (the
+// pointer where the mouse is) does not hold it back, as it holds back later refreshes until the
+// program has drawn what follows it.
+TEST(OwnDisplay, TheStartScreenIsShownAtTheProgramsFirstLookForInput) {
+  OwnDisplayHost host;
+  run(host, "move " + xy(X, Y) + "\nwait 100\n");
+  ASSERT_FALSE(host.frames_us.empty());
+  EXPECT_EQ(host.frames_us.front(), host.first_pump_before_frame_us);
 }
 
 TEST(OwnDisplay, APressIsDrawnWithoutWaitingOutTheInputPaces) {
