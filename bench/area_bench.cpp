@@ -39,9 +39,11 @@ void BM_MoveWholeCanvasWithOverlap(benchmark::State& state) {
   MarkedCanvas canvas;
   const paint::Rect& c = paint::canvas_rect;
   for (auto _ : state) {
-    paint::area.source_rect = {c.x0, c.x1, c.y0, c.y1};
-    paint::area.marked_rect = {static_cast<int16_t>(c.x0 + 9), static_cast<int16_t>(c.y0 - 5),
-                               static_cast<int16_t>(c.x1 + 9), static_cast<int16_t>(c.y1 - 5)};
+    paint::area.source_rect = c;
+    paint::area.marked_rect = {.x0 = static_cast<int16_t>(c.x0 + 9),
+                               .y0 = static_cast<int16_t>(c.y0 - 5),
+                               .x1 = static_cast<int16_t>(c.x1 + 9),
+                               .y1 = static_cast<int16_t>(c.y1 - 5)};
     paint::save_canvas();
     paint::move_area();
   }

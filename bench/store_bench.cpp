@@ -70,10 +70,12 @@ void BM_ListCatalogueOf1000(benchmark::State& state) {
   const machine::FarAddress pattern = platform::far_address(std::as_bytes(std::span(PATTERN)));
   int pages = 0;
   for (auto _ : state) {
-    platform::call_dos(machine::dos_functions::SET_FIND_AREA << 8, 0, 0, area.offset, 0, 0,
-                       area.segment);
-    platform::call_dos(machine::dos_functions::FIND_FIRST << 8, 0, 0x10, pattern.offset, 0, 0,
-                       pattern.segment);
+    platform::call_dos(
+        {.function = machine::dos_functions::SET_FIND_AREA, .dx = area.offset, .ds = area.segment});
+    platform::call_dos({.function = machine::dos_functions::FIND_FIRST,
+                        .cx = 0x10,
+                        .dx = pattern.offset,
+                        .ds = pattern.segment});
     pages = 1;
     while (store::show_catalogue_page()) ++pages;
   }

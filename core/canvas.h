@@ -9,11 +9,18 @@
 
 namespace paint {
 
+// A rectangle of the screen, inclusive corners: (x0, y0) the lower left, (x1, y1) the upper
+// right. Filled by field names ({.x0 = ..., .y0 = ..., ...}), never by position.
 struct Rect {
-  int16_t x0, y0, x1, y1;
+  int16_t x0 = 0;
+  int16_t y0 = 0;
+  int16_t x1 = 0;
+  int16_t y1 = 0;
 };
-inline constexpr Rect canvas_rect{common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
-                                  common::CANVAS_TOP};
+inline constexpr Rect canvas_rect{.x0 = common::CANVAS_LEFT,
+                                  .y0 = common::CANVAS_BOTTOM,
+                                  .x1 = common::CANVAS_RIGHT,
+                                  .y1 = common::CANVAS_TOP};
 
 inline constexpr std::size_t CANVAS_WIDTH = common::CANVAS_WIDTH;
 inline constexpr std::size_t CANVAS_HEIGHT = common::CANVAS_HEIGHT;

@@ -25,7 +25,8 @@ int16_t clamp_and_snap(int16_t offset, int16_t span) {
 
 uint8_t read_key() {
   // Direct console input with code 255: returns at once, no echo, no break check.
-  const int16_t ax = platform::call_dos(machine::dos_functions::DIRECT_CONSOLE, 0, 0, 0xFF, 0, 0);
+  const int16_t ax =
+      platform::call_dos({.function = machine::dos_functions::DIRECT_CONSOLE, .dx = 0xFF});
   return static_cast<uint8_t>(static_cast<uint16_t>(ax) & 0xFF);
 }
 

@@ -24,11 +24,6 @@ enum AreaButton : uint8_t {
 inline constexpr uint8_t COPY_EVERY_PIXEL = 99;
 inline constexpr uint8_t COPY_LEAVING_OUT_0 = 0;
 
-// Where the next copy or move takes the area from, in the order the copy reads it.
-struct SourceRect {
-  int16_t left, right, bottom, top;
-};
-
 // Room for one canvas column (a word a row) or one canvas row as an image: the flips' store.
 inline constexpr std::size_t FLIP_STRIP_BYTES = SNAPSHOT_HEADER_BYTES + CANVAS_HEIGHT * 2;
 static_assert(SNAPSHOT_HEADER_BYTES + SNAPSHOT_ROW_BYTES <= FLIP_STRIP_BYTES);
@@ -39,8 +34,8 @@ struct AreaState {
   uint8_t area_mode = AREA_MOVE;
   uint8_t area_opaque = 1;
   uint8_t copy_key = COPY_EVERY_PIXEL;  // follows area_opaque
-  Rect marked_rect{0, 0, 0, 0};         // kept when unmarked
-  SourceRect source_rect{0, 0, 0, 0};
+  Rect marked_rect{};                   // kept when unmarked
+  Rect source_rect{};                   // where the next copy or move takes the area from
   std::array<std::byte, FLIP_STRIP_BYTES> flip_strip{};
 };
 extern AreaState& area;  // a part of paint::paint_record

@@ -36,31 +36,31 @@ void end_strip_swaps() {
 }  // namespace
 
 void copy_area() {
-  const SourceRect& s = area.source_rect;
+  const Rect& s = area.source_rect;
   const Rect& m = area.marked_rect;
   // The firmware reads the whole source before writing, so overlapping places copy right.
-  platform::copy_rectangle(s.left, s.bottom, s.right, s.top, m.x0, m.y0, area.copy_key);
+  platform::copy_rectangle(s.x0, s.y0, s.x1, s.y1, m.x0, m.y0, area.copy_key);
 }
 
 void move_area() {
-  const SourceRect& s = area.source_rect;
+  const Rect& s = area.source_rect;
   const Rect& m = area.marked_rect;  // the source moved by (dx, dy), not yet limited
-  const int dx = m.x0 - s.left;
-  const int dy = m.y0 - s.bottom;
+  const int dx = m.x0 - s.x0;
+  const int dy = m.y0 - s.y0;
   const int w = m.x1 - m.x0;
   const int h = m.y1 - m.y0;
   copy_area();
   if (std::abs(dx) > w || std::abs(dy) > h) {
-    platform::fill_box(s.left, s.bottom, s.right, s.top, 0);
+    platform::fill_box(s.x0, s.y0, s.x1, s.y1, 0);
     return;
   }
   // Only what the new place does not cover: one strip for a straight move, two for a diagonal.
   const auto below = [](int v) { return static_cast<int16_t>(v - 1); };
   const auto above = [](int v) { return static_cast<int16_t>(v + 1); };
-  if (dy > 0) platform::fill_box(s.left, s.bottom, s.right, below(m.y0), 0);
-  if (dy < 0) platform::fill_box(s.left, above(m.y1), s.right, s.top, 0);
-  if (dx > 0) platform::fill_box(s.left, s.bottom, below(m.x0), s.top, 0);
-  if (dx < 0) platform::fill_box(above(m.x1), s.bottom, s.right, s.top, 0);
+  if (dy > 0) platform::fill_box(s.x0, s.y0, s.x1, below(m.y0), 0);
+  if (dy < 0) platform::fill_box(s.x0, above(m.y1), s.x1, s.y1, 0);
+  if (dx > 0) platform::fill_box(s.x0, s.y0, below(m.x0), s.y1, 0);
+  if (dx < 0) platform::fill_box(above(m.x1), s.y0, s.x1, s.y1, 0);
 }
 
 // Each flip swaps mirrored rows (or columns) whole: the one at b is kept aside, the one at t

@@ -46,7 +46,7 @@ void limit_to_canvas(Rect& r) {
 
 void take_source_from_marked() {
   const Rect& r = area.marked_rect;
-  area.source_rect = {r.x0, r.x1, r.y0, r.y1};
+  area.source_rect = r;
 }
 
 }  // namespace

@@ -3,19 +3,16 @@
 
 namespace platform {
 
-int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si,
-                 uint16_t ds, uint16_t es) {
-  // A bare function number (0x36) means that function with AL = 0 (0x3600).
-  if ((ax & 0xFF00) == 0) ax = static_cast<uint16_t>(ax << 8);
+int16_t call_dos(const DosCall& call) {
   machine::DosRegisters in{};
-  in.ax = ax;
-  in.bx = bx;
-  in.cx = cx;
-  in.dx = dx;
-  in.di = di;
-  in.si = si;
-  in.ds = ds;
-  in.es = es;
+  in.ax = static_cast<uint16_t>(call.function << 8 | call.al);
+  in.bx = call.bx;
+  in.cx = call.cx;
+  in.dx = call.dx;
+  in.di = call.di;
+  in.si = call.si;
+  in.ds = call.ds;
+  in.es = call.es;
   const machine::DosRegisters out = bound_machine().dos(in);
   machine::DosRegisters& kept = firmware_state.dos_result;
   kept = machine::DosRegisters{};

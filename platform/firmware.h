@@ -128,11 +128,22 @@ uint16_t printer_status();
 void printer_output(uint8_t byte);
 
 // --- DOS (interrupt 0x21) ------------------------------------------------------------------
-// When the high byte of ax is 0, ax is a bare function number moved into the high byte.
-// Returns AX, or -1 with the error code stored when the carry flag comes back set. ds and es
-// are the segments of calls that take addresses (DS:DX, DS:SI, ES:DI).
-int16_t call_dos(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di, uint16_t si,
-                 uint16_t ds = 0, uint16_t es = 0);
+// One call's registers, filled by name: AH the function, AL what it takes there, the rest as the
+// function needs them; ds and es are the segments of calls that take addresses (DS:DX, DS:SI,
+// ES:DI). What is not named is 0.
+struct DosCall {
+  uint8_t function = 0;
+  uint8_t al = 0;
+  uint16_t bx = 0;
+  uint16_t cx = 0;
+  uint16_t dx = 0;
+  uint16_t di = 0;
+  uint16_t si = 0;
+  uint16_t ds = 0;
+  uint16_t es = 0;
+};
+// Returns AX, or -1 with the error code stored when the carry flag comes back set.
+int16_t call_dos(const DosCall& call);
 
 // The machine's busy-delay service behind the program's delay: n units of about 4 ms.
 void machine_delay(uint16_t units);

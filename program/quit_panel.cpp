@@ -19,7 +19,6 @@ namespace {
 enum QuitButton : uint8_t { QUIT_WIPE = 1, QUIT_CANCEL = 2, QUIT_EXIT = 3, QUIT_HELP_BUTTON = 4 };
 
 // Exit status 0 in AL.
-constexpr uint16_t DOS_END_PROCESS = machine::dos_functions::EXIT_PROCESS << 8;
 
 }  // namespace
 
@@ -41,7 +40,8 @@ void quit_panel() {
         return;
       case QUIT_EXIT:
         close_display();
-        platform::call_dos(DOS_END_PROCESS, 0, 0, 0, 0, 0);  // does not come back
+        platform::call_dos(
+            {.function = machine::dos_functions::EXIT_PROCESS});  // does not come back
         return;
       case QUIT_HELP_BUTTON:
         show_help_page(QUIT_HELP);

@@ -19,7 +19,7 @@ constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
 
 // One character to standard output, DL = the character.
 void write_console(uint8_t ch) {
-  platform::call_dos(machine::dos_functions::CONSOLE_OUTPUT, 0, 0, ch, 0, 0);
+  platform::call_dos({.function = machine::dos_functions::CONSOLE_OUTPUT, .dx = ch});
 }
 
 }  // namespace

@@ -44,13 +44,14 @@ const char* keep_file() {
 }
 
 void delete_keep_file() {
-  dos::call(dos::fn::DELETE_FILE, 0, 0, 0, dos::text_address(keep_file()));
+  const dos::FarAddress name = dos::text_address(keep_file());
+  platform::call_dos({.function = dos::fn::DELETE_FILE, .dx = name.offset, .ds = name.segment});
 }
 
 }  // namespace
 
 bool disk_has_room(uint32_t bytes) {
-  platform::call_dos(dos::fn::FREE_SPACE, 0, 0, 0, 0, 0);
+  platform::call_dos({.function = dos::fn::FREE_SPACE});
   const machine::DosRegisters& r = dos::result();
   if (r.ax == dos::NO_SUCH_DRIVE) return false;
   const uint32_t cluster = static_cast<uint32_t>(r.ax) * r.cx;
@@ -59,9 +60,14 @@ bool disk_has_room(uint32_t bytes) {
 }
 
 int file_access_test(const char* name, int kind) {
-  dos::call(dos::fn::SET_FIND_AREA, 0, 0, 0,
-            dos::buffer_address(std::span(store_state.access_find_data)));
-  if (dos::call(dos::fn::FIND_FIRST, 0, 0, ANY_ENTRY, dos::text_address(name)) == -1) return -1;
+  const dos::FarAddress area = dos::buffer_address(std::span(store_state.access_find_data));
+  platform::call_dos({.function = dos::fn::SET_FIND_AREA, .dx = area.offset, .ds = area.segment});
+  const dos::FarAddress pattern = dos::text_address(name);
+  if (platform::call_dos({.function = dos::fn::FIND_FIRST,
+                          .cx = ANY_ENTRY,
+                          .dx = pattern.offset,
+                          .ds = pattern.segment}) == -1)
+    return -1;
   const auto attributes =
       std::to_integer<uint8_t>(store_state.access_find_data[machine::FIND_ATTRIBUTE_OFFSET]);
   if (kind == KIND_WRITE && (attributes & machine::ATTRIBUTE_READ_ONLY) != 0) return -1;
@@ -71,18 +77,23 @@ int file_access_test(const char* name, int kind) {
 void write_picture_file() {
   // An empty path: the current directory; DOS writes the name it made there.
   store_state.keep_file_name.fill('\0');
-  const int16_t handle =
-      dos::call(dos::fn::CREATE_UNIQUE_FILE, 0, 0, 0,
-                dos::buffer_address(std::as_writable_bytes(std::span(store_state.keep_file_name))));
+  const dos::FarAddress path =
+      dos::buffer_address(std::as_writable_bytes(std::span(store_state.keep_file_name)));
+  const int16_t handle = platform::call_dos(
+      {.function = dos::fn::CREATE_UNIQUE_FILE, .dx = path.offset, .ds = path.segment});
   if (handle == -1) {
     core::show_message_box(COULD_NOT_CREATE, 1);
     return;
   }
   paint::save_canvas();
-  const int16_t written = dos::call(dos::fn::WRITE_FILE, 0, static_cast<uint16_t>(handle),
-                                    PICTURE_BYTES, dos::buffer_address(paint::canvas.snapshot));
-  const bool closed =
-      platform::call_dos(dos::fn::CLOSE_FILE, static_cast<uint16_t>(handle), 0, 0, 0, 0) != -1;
+  const dos::FarAddress picture = dos::buffer_address(paint::canvas.snapshot);
+  const int16_t written = platform::call_dos({.function = dos::fn::WRITE_FILE,
+                                              .bx = static_cast<uint16_t>(handle),
+                                              .cx = PICTURE_BYTES,
+                                              .dx = picture.offset,
+                                              .ds = picture.segment});
+  const bool closed = platform::call_dos({.function = dos::fn::CLOSE_FILE,
+                                          .bx = static_cast<uint16_t>(handle)}) != -1;
   if (written != static_cast<int16_t>(PICTURE_BYTES) || !closed) {
     delete_keep_file();  // the picture kept before stays as it was
     core::show_message_box(OUT_OF_SPACE, 1);
@@ -90,8 +101,11 @@ void write_picture_file() {
   }
   const machine::FarAddress from = dos::text_address(keep_file());
   const machine::FarAddress to = dos::text_address(file_name());
-  if (platform::call_dos(dos::fn::REPLACE_FILE << 8, 0, 0, from.offset, to.offset, 0, from.segment,
-                         to.segment) == -1) {
+  if (platform::call_dos({.function = dos::fn::REPLACE_FILE,
+                          .dx = from.offset,
+                          .di = to.offset,
+                          .ds = from.segment,
+                          .es = to.segment}) == -1) {
     delete_keep_file();
     core::show_message_box(COULD_NOT_CREATE, 1);
   }
@@ -132,15 +146,20 @@ void read_picture_file() {
   platform::save_image(store_state.fetch_buffer, paint::canvas_rect.x0, paint::canvas_rect.y0,
                        paint::canvas_rect.x1, paint::canvas_rect.y1);
   std::copy_n(store_state.fetch_buffer.begin(), header.size(), header.begin());
-  const int16_t handle =
-      dos::call(dos::fn::OPEN_FILE, ACCESS_READ, 0, 0, dos::text_address(file_name()));
+  const dos::FarAddress name = dos::text_address(file_name());
+  const int16_t handle = platform::call_dos(
+      {.function = dos::fn::OPEN_FILE, .al = ACCESS_READ, .dx = name.offset, .ds = name.segment});
   if (handle == -1) {
     core::show_message_box(COULD_NOT_OPEN, 1);
     return;
   }
-  const int16_t read = dos::call(dos::fn::READ_FILE, 0, static_cast<uint16_t>(handle),
-                                 PICTURE_BYTES, dos::buffer_address(store_state.fetch_buffer));
-  platform::call_dos(dos::fn::CLOSE_FILE, static_cast<uint16_t>(handle), 0, 0, 0, 0);
+  const dos::FarAddress buffer = dos::buffer_address(store_state.fetch_buffer);
+  const int16_t read = platform::call_dos({.function = dos::fn::READ_FILE,
+                                           .bx = static_cast<uint16_t>(handle),
+                                           .cx = PICTURE_BYTES,
+                                           .dx = buffer.offset,
+                                           .ds = buffer.segment});
+  platform::call_dos({.function = dos::fn::CLOSE_FILE, .bx = static_cast<uint16_t>(handle)});
   if (read != static_cast<int16_t>(PICTURE_BYTES)) return;  // a short file changes nothing
   std::copy(header.begin(), header.end(), store_state.fetch_buffer.begin());
   paint::canvas.snapshot = store_state.fetch_buffer;

@@ -36,7 +36,7 @@ bool printer_ready() {
 
 void ring_bell() {
   // One character to standard output.
-  platform::call_dos(machine::dos_functions::CONSOLE_OUTPUT, 0, 0, BELL, 0, 0);
+  platform::call_dos({.function = machine::dos_functions::CONSOLE_OUTPUT, .dx = BELL});
 }
 
 void send_bytes(std::initializer_list<uint8_t> bytes) {

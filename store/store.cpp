@@ -156,7 +156,8 @@ bool check_drive_and_path() {
   const char* entry = store_state.entry_buffer.data();
   if (entry[1] == ':') {
     const int number = entry[0] - 'A';
-    platform::call_dos(dos::fn::FREE_SPACE, 0, 0, static_cast<uint16_t>((number + 1) & 0xFF), 0, 0);
+    platform::call_dos(
+        {.function = dos::fn::FREE_SPACE, .dx = static_cast<uint16_t>((number + 1) & 0xFF)});
     if (number < 0 || dos::result().ax == dos::NO_SUCH_DRIVE) {
       core::show_message_box(ILLEGAL_DRIVE, 1);
       return false;
@@ -164,7 +165,9 @@ bool check_drive_and_path() {
     store_state.catalogue_drive = static_cast<uint8_t>(number);
     if (entry[2] == '\0') return true;
   }
-  if (dos::call(dos::fn::CHANGE_DIRECTORY, 0, 0, 0, dos::text_address(entry)) == -1) {
+  const dos::FarAddress path = dos::text_address(entry);
+  if (platform::call_dos(
+          {.function = dos::fn::CHANGE_DIRECTORY, .dx = path.offset, .ds = path.segment}) == -1) {
     core::show_message_box(NO_PATH, 1);
     return false;
   }
@@ -173,11 +176,12 @@ bool check_drive_and_path() {
 
 void choose_catalogue() {
   store_state.catalogue_drive =
-      static_cast<uint8_t>(platform::call_dos(dos::fn::CURRENT_DRIVE, 0, 0, 0, 0, 0) & 0xFF);
+      static_cast<uint8_t>(platform::call_dos({.function = dos::fn::CURRENT_DRIVE}) & 0xFF);
   auto& directory = store_state.directory_text;
   directory.fill('\0');
   const machine::FarAddress at = dos::buffer_address(std::as_writable_bytes(std::span(directory)));
-  if (platform::call_dos(dos::fn::CURRENT_DIRECTORY << 8, 0, 0, 0, 0, at.offset, at.segment) == -1)
+  if (platform::call_dos(
+          {.function = dos::fn::CURRENT_DIRECTORY, .si = at.offset, .ds = at.segment}) == -1)
     directory.fill('\0');
   directory.back() = '\0';
   build_catalogue_text(store_state.catalogue_drive, directory.data());
@@ -188,7 +192,7 @@ void choose_catalogue() {
   platform::draw_cell_text(14, 2, store_state.catalogue_text.data(), ENTRY_COLOUR);
   const int n = edit_entry_line(CATALOGUE_PATH_MAX, PATH_EXTRA_CHARACTERS);
   if (n > 0 && check_drive_and_path())
-    platform::call_dos(dos::fn::SELECT_DRIVE, 0, 0, store_state.catalogue_drive, 0, 0);
+    platform::call_dos({.function = dos::fn::SELECT_DRIVE, .dx = store_state.catalogue_drive});
 }
 
 bool show_catalogue_page() {
@@ -198,7 +202,7 @@ bool show_catalogue_page() {
   uint8_t page_column = 0;
   for (;;) {
     draw_listed_name(column, static_cast<uint8_t>(FIRST_LISTING_ROW - row_index));
-    if (platform::call_dos(dos::fn::FIND_NEXT, 0, 0, 0, 0, 0) == -1) return false;
+    if (platform::call_dos({.function = dos::fn::FIND_NEXT}) == -1) return false;
     if (++row_index == PAGE_ROWS) {
       if (page_column == 1) return true;  // the name just found opens the next page
       row_index = 0;
@@ -209,10 +213,13 @@ bool show_catalogue_page() {
 }
 
 void list_catalogue() {
-  dos::call(dos::fn::SET_FIND_AREA, 0, 0, 0,
-            dos::buffer_address(std::span(store_state.listing_find_data)));
-  if (dos::call(dos::fn::FIND_FIRST, 0, 0, LISTING_ATTRIBUTES,
-                dos::text_address(LISTING_PATTERN)) == -1) {
+  const dos::FarAddress area = dos::buffer_address(std::span(store_state.listing_find_data));
+  platform::call_dos({.function = dos::fn::SET_FIND_AREA, .dx = area.offset, .ds = area.segment});
+  const dos::FarAddress pattern = dos::text_address(LISTING_PATTERN);
+  if (platform::call_dos({.function = dos::fn::FIND_FIRST,
+                          .cx = LISTING_ATTRIBUTES,
+                          .dx = pattern.offset,
+                          .ds = pattern.segment}) == -1) {
     core::show_message_box(NO_PICTURES, 1);
     return;
   }

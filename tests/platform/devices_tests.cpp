@@ -11,29 +11,29 @@ using DosTest = PlatformTest;
 
 TEST_F(DosTest, FailingFunctionReturnsMinusOneAndKeepsTheErrorCode) {
   ASSERT_TRUE(machine().disk().mount('C', "."));
-  EXPECT_EQ(platform::call_dos(0xEE, 0, 0, 0, 0, 0), -1);
+  EXPECT_EQ(platform::call_dos({.function = 0xEE}), -1);
   EXPECT_EQ(machine().counts().dos(0xEE), 1u);
   const uint16_t error = firmware_state.dos_error_code;
   EXPECT_NE(error, 0);
   EXPECT_EQ(error, firmware_state.dos_result.ax);
 
   // A call that succeeds returns AX and leaves the error code alone.
-  const int16_t sectors = platform::call_dos(0x36, 0, 0, 0, 0, 0);
+  const int16_t sectors = platform::call_dos({.function = 0x36});
   EXPECT_EQ(sectors, static_cast<int16_t>(firmware_state.dos_result.ax));
   EXPECT_GT(sectors, 0);
   EXPECT_GT(firmware_state.dos_result.cx, 0) << "bytes per sector kept";
   EXPECT_EQ(firmware_state.dos_error_code, error);
 }
 
-TEST_F(DosTest, BareFunctionNumberMovesIntoTheHighByte) {
-  platform::call_dos(0x36, 0, 0, 0, 0, 0);
+TEST_F(DosTest, TheFunctionGoesInTheHighByteAndAlInTheLow) {
+  platform::call_dos({.function = 0x36});
   EXPECT_EQ(machine().counts().dos(0x36), 1u);
   EXPECT_EQ(machine().counts().dos(0x00), 0u);
-  platform::call_dos(0x3600, 0, 0, 0, 0, 0);
+  platform::call_dos({.function = 0x36, .al = 0});
   EXPECT_EQ(machine().counts().dos(0x36), 2u);
-  // A full AX goes through as it is: AL carries the exit status.
+  // AL carries the exit status.
   try {
-    platform::call_dos(0x4C03, 0, 0, 0, 0, 0);
+    platform::call_dos({.function = 0x4C, .al = 3});
     ADD_FAILURE() << "ending the process halts the machine";
   } catch (const machine::MachineHalt& halt) {
     EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::ProcessExit);

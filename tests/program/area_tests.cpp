@@ -46,9 +46,6 @@ Box on_canvas(const Box& b) {
 Box box_of(const paint::Rect& r) {
   return {r.x0, r.y0, r.x1, r.y1};
 }
-Box box_of(const paint::SourceRect& s) {
-  return {s.left, s.bottom, s.right, s.top};
-}
 
 // The canvas pixels as the test expects them, with the drops and flips worked out pixel by
 // pixel on their own terms.

@@ -157,7 +157,7 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
     colour::zoom.canvas_view_on = c.zoom_view ? 1 : 0;
     colour::zoom.zoom_area = {60, 100, 80, 80};  // x 60..139, y 100..179
     paint::area.area_marked = c.area_marked ? 1 : 0;
-    paint::area.marked_rect = {80, 120, 160, 200};
+    paint::area.marked_rect = {.x0 = 80, .y0 = 120, .x1 = 160, .y1 = 200};
     if (c.typing) {
       typing::typing_state.typing_in_progress = 1;
       typing::typing_state.typing_x = 100;
