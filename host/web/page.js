@@ -494,6 +494,12 @@ const Daubster = (() => {
       .finally(() => { opening = false; });
   });
 
+  // Kept by the browser once opened, the page starts again with no server (service-worker.js).
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch((error) =>
+      console.log(`daubster: the page will not start without its server (${error.message})`));
+  }
+
   function start() {
     FS.mkdir(STORE);
     FS.mount(IDBFS, {}, STORE);

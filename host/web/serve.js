@@ -1,5 +1,6 @@
 // Serves the built page from one folder on the loopback address only, with the types a
-// browser needs to compile the program while it downloads.
+// browser needs to compile the program while it downloads, and each file's gzip copy (the
+// build writes NAME.gz beside NAME) to a browser that takes gzip.
 //   node host/web/serve.js PAGE_DIR [PORT]      (PORT 0 or none: any free port)
 'use strict';
 
@@ -13,7 +14,19 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Whether the request's Accept-Encoding takes gzip (listed, and not with q=0).
+function takesGzip(request) {
+  return (request.headers['accept-encoding'] || '').split(',').some((entry) => {
+    const [coding, ...parameters] = entry.split(';').map((part) => part.trim().toLowerCase());
+    if (coding !== 'gzip') return false;
+    const q = parameters.find((p) => p.startsWith('q='));
+    return q === undefined || Number(q.slice(2)) > 0;
+  });
+}
 
 // Starts the server; resolves to {server, url} once it listens.
 function serve(root, port = 0) {
@@ -26,16 +39,30 @@ function serve(root, port = 0) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'Vary': 'Accept-Encoding',
+    };
+    const send = (error, data) => {
       if (error) {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
+      response.writeHead(200, headers);
       response.end(data);
+    };
+    if (!takesGzip(request)) {
+      fs.readFile(file, send);
+      return;
+    }
+    fs.readFile(file + '.gz', (error, data) => {
+      if (error) {
+        fs.readFile(file, send);
+        return;
+      }
+      headers['Content-Encoding'] = 'gzip';
+      send(null, data);
     });
   });
   return new Promise((resolve, reject) => {

@@ -44,7 +44,22 @@ target_link_options(daubster_web PRIVATE
 set_target_properties(daubster_web PROPERTIES OUTPUT_NAME daubster RUNTIME_OUTPUT_DIRECTORY
   ${page_dir})
 
-set(page_files index.html page.js page.css)
+set(page_files index.html page.js page.css service-worker.js manifest.webmanifest icon.svg)
 foreach(file ${page_files})
   configure_file(${web_dir}/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
+
+# A gzip copy of every file served, which host/web/serve.js sends to a browser that takes gzip.
+set(gz_files)
+foreach(file ${page_files} daubster.js daubster.wasm)
+  set(depends ${page_dir}/${file})
+  if(file MATCHES "^daubster\\.")
+    set(depends daubster_web)
+  endif()
+  add_custom_command(OUTPUT ${page_dir}/${file}.gz
+    COMMAND gzip -9 -n -k -f ${page_dir}/${file}
+    DEPENDS ${depends}
+    COMMENT "Compressing ${file}")
+  list(APPEND gz_files ${page_dir}/${file}.gz)
+endforeach()
+add_custom_target(daubster_page_gz ALL DEPENDS ${gz_files})

@@ -22,6 +22,7 @@ async function start() {
   return {
     url,
     browser,
+    server,
     async stop() {
       await browser.close();
       server.close();
