@@ -97,6 +97,14 @@ printer::Printer make_printer(const app::Options& options, notify::Notifier& not
     settings.printouts_folder = printer::printouts_folder_in(disks.store);
   }
   settings.command = options.printer_command;
+  // The sheet of the pages kept: --paper, else the system's (looked up only when pages are).
+  if (options.paper) {
+    settings.paper = *options.paper;
+  } else if (settings.ready && settings.printouts_folder) {
+    const printer::SystemPaper system = printer::system_paper();
+    settings.paper = system.paper;
+    if (system.complaint) notifier.tell(*system.complaint);
+  }
   return printer::Printer(std::move(settings),
                           [&notifier](const std::string& line) { notifier.tell(line); });
 }

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "common/in_quotes.h"
+#include "host/printer/paper.h"
 #include "host/printer/printer.h"
 
 namespace app {
@@ -65,6 +66,12 @@ Complaint parse_printer_command(std::string_view text, Options& options) {
   return std::nullopt;
 }
 
+Complaint parse_paper(std::string_view text, Options& options) {
+  options.paper = printer::paper_named(text);
+  if (!options.paper) return "bad --paper " + in_quotes(text) + " (a4 or letter)";
+  return std::nullopt;
+}
+
 // A member that a switch sets, or that a value is stored in as given.
 template <bool Options::*flag>
 Complaint set(std::string_view, Options& options) {
@@ -99,6 +106,9 @@ constexpr std::array OPTIONS = {
                "run CMD (no shell) on each page kept, the page's path last\n"},
     OptionSpec{"--no-printer", "", set<&Options::no_printer>,
                "no printer: the program finds it not ready\n"},
+    OptionSpec{"--paper", "a4|letter", parse_paper,
+               "the paper of the pages kept (by default the system's:\n"
+               "PAPERSIZE, /etc/papersize or paperconf; else letter)\n"},
     OptionSpec{"--kiosk", "", set<&Options::kiosk>,
                "for classrooms: full screen and on top; closing the\n"
                "window, Alt+F4 and F11 do nothing, so only Quit and\n"

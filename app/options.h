@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printer/paper.h"
+
 namespace app {
 
 // One `--drive X=DIR`: a host folder mounted as a DOS drive letter (upper case).
@@ -26,6 +28,7 @@ struct Options {
   std::optional<std::string> printer_file;   // --printer: the raw stream to this file or device
   std::vector<std::string> printer_command;  // --printer-command, split into its words
   bool no_printer = false;
+  std::optional<printer::Paper> paper;     // --paper; none: the system's paper
   bool kiosk = false;                      // full screen, and only Quit and Exit end the run
   std::optional<std::string> record_file;  // the desktop session written as a script
   bool no_png_copies = false;              // the window leaves no PNG beside each picture kept

@@ -45,8 +45,10 @@ void put_dot(Page& page, int cx, int cy) {
 
 }  // namespace
 
-Page render_page(std::span<const uint8_t> stream) {
-  Page page;
+Page render_page(std::span<const uint8_t> stream, const Paper& paper) {
+  Page page{paper.width, paper.height,
+            std::vector<uint8_t>(static_cast<std::size_t>(paper.width) *
+                                 static_cast<std::size_t>(paper.height))};
   EscpReader reader;
   long across = 0;  // 1/720 inch from the first column
   long down = 0;    // 1/216 inch from the top line

@@ -7,14 +7,16 @@
 #include <span>
 #include <vector>
 
+#include "host/printer/paper.h"
+
 namespace printer {
 
 // The page is drawn at 360 pixels to the inch: every dot pitch of the head (1/60, 1/72, 1/80,
 // 1/90, 1/120 and 1/144 inch) is a whole number of pixels, and 1/240 inch falls within one.
 inline constexpr int PAGE_PIXELS_PER_INCH = 360;
-// A sheet of 8.5 by 11 inch paper.
-inline constexpr int PAGE_WIDTH = 3060;
-inline constexpr int PAGE_HEIGHT = 3960;
+// The sheet when none is chosen: US Letter, 8.5 by 11 inches.
+inline constexpr int PAGE_WIDTH = LETTER.width;
+inline constexpr int PAGE_HEIGHT = LETTER.height;
 // Where the head's first column and the top pin's first line fall on the sheet.
 inline constexpr int PAGE_LEFT_MARGIN = 90;  // 1/4 inch
 inline constexpr int PAGE_TOP_MARGIN = 180;  // 1/2 inch
@@ -34,8 +36,10 @@ struct Page {
   }
 };
 
-// Renders a stream as the printer would print it, up to its form feed or as far as it goes.
-Page render_page(std::span<const uint8_t> stream);
+// Renders a stream as the printer would print it on the paper, up to its form feed or as far
+// as it goes. The dots lie where the stream puts them, from the sheet's top left corner,
+// whatever its size.
+Page render_page(std::span<const uint8_t> stream, const Paper& paper = LETTER);
 
 // The centre of a dot on the page: the head's position across in 1/720 inch from its first
 // column, the pin's line down in 1/216 inch from the top line.

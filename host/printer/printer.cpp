@@ -194,7 +194,7 @@ void Printer::keep_job(const std::vector<uint8_t>& job) {
     return;
   }
 
-  if (!write_page_png(page_path, render_page(job))) {
+  if (!write_page_png(page_path, render_page(job, settings_.paper))) {
     complain_("cannot write the page " + in_quotes(page_path.string()) +
               "; the printout is kept in " + in_quotes(stream_path.string()));
     return;

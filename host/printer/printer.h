@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/printer/job_splitter.h"
+#include "host/printer/paper.h"
 #include "host/printer/printer_device.h"
 #include "machine/host.h"
 
@@ -31,6 +32,7 @@ struct PrinterSettings {
   std::optional<std::filesystem::path> device;
   // Run for each page kept, with the page's path as its last argument; empty: none.
   std::vector<std::string> command;
+  Paper paper = LETTER;  // the sheet each page kept is rendered on
 };
 
 // The words of a command line, split at blanks; '...' and "..." keep blanks inside a word.

@@ -83,6 +83,8 @@ TEST(OptionParsing, GoodCommandLinesGiveTheirOptions) {
        })},
       {{"--printer-command=lpr"}, with([](auto& o) { o.printer_command = {"lpr"}; })},
       {{"--no-printer"}, with([](auto& o) { o.no_printer = true; })},
+      {{"--paper", "A4"}, with([](auto& o) { o.paper = printer::A4; })},
+      {{"--paper=a4", "--paper", "letter"}, with([](auto& o) { o.paper = printer::LETTER; })},
       {{"--no-png-copies"}, with([](auto& o) { o.no_png_copies = true; })},
       {{"--kiosk", "--record", "session.txt"}, with([](auto& o) {
          o.kiosk = true;
@@ -143,6 +145,9 @@ TEST(OptionParsing, BadCommandLinesNameWhatIsWrong) {
       {{"--headless", "--script", "run.txt", "--record", "r.txt"},
        "--record records a session in the window, not --headless"},
       {{"--record"}, "option '--record' needs a value"},
+      {{"--paper", "b5"}, "bad --paper 'b5' (a4 or letter)"},
+      {{"--paper", "a4x"}, "bad --paper 'a4x' (a4 or letter)"},
+      {{"--paper"}, "option '--paper' needs a value"},
       // The first fault is the one reported, even before --help.
       {{"--frob", "--help"}, "unknown option '--frob'"},
   };
@@ -194,6 +199,7 @@ TEST_F(DaubsterExecutable, BadCommandLinesEndWithStatus2AndOneLineNamingTheFault
       {{"--scale"}, "daubster: option '--scale' needs a value\n"},
       {{"--scale", "zero"}, "daubster: bad --scale 'zero' (a whole number from 1 to 16)\n"},
       {{"--headless"}, "daubster: --headless needs --script FILE\n"},
+      {{"--paper", "legal"}, "daubster: bad --paper 'legal' (a4 or letter)\n"},
   };
   for (const auto& [args, message] : cases) {
     const RunResult result = run(args);
