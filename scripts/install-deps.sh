@@ -19,10 +19,10 @@ web_test=("${web[@]}" chromium npm)
 bench=("${desktop[@]}" libbenchmark-dev libxtst-dev libxdamage-dev xvfb)
 soak=("${build[@]}" libgtest-dev libgmock-dev)
 package=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db)
-# The window tests drive a real window on a virtual display; the install check runs the
-# validators and man.
+# The window tests drive a real window on a virtual display, also under a window manager
+# (openbox) that frames it; the install check runs the validators and man.
 test=("${desktop[@]}" "${bench[@]}" "${web_test[@]}" "${package[@]}" libgtest-dev libgmock-dev
-  dbus-daemon xdotool x11-apps)
+  dbus-daemon xdotool x11-apps openbox)
 
 list=false
 if [ "${1:-}" = "--list" ]; then

@@ -9,6 +9,7 @@
 #include "host/sdl/process_start.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/stop_signals.h"
+#include "host/sdl/window_fit.h"
 #include "host/sdl/window_icon.h"
 
 namespace desktop {
@@ -41,13 +42,6 @@ void refuse_invisible_driver() {
   if (name != "offscreen" && name != "dummy") return;
   SDL_Quit();
   throw std::runtime_error("cannot open a window: no display could be reached");
-}
-
-// The largest whole factor at which the screen fits the display's usable area.
-int fitting_scale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  return layout_for(usable.w, usable.h).scale;
 }
 
 }  // namespace
@@ -83,6 +77,8 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options) {
   if (window_ == nullptr) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
   show_window_icon(window_);
+  // Fitted again, frame and all, once the window manager has framed it (window events).
+  frame_fit_pending_ = options.scale == 0;
   events_ = std::make_unique<EventReadiness>(window_);
   // Where the window system allows it; elsewhere the window is simply full screen.
   if (options.kiosk) SDL_SetWindowGrab(window_, SDL_TRUE);
@@ -251,6 +247,7 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
+      if (frame_fit_pending_) frame_fit_pending_ = !fit_window_in_frame(window_);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

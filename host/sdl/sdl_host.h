@@ -131,9 +131,10 @@ class SdlHost : public machine::Host {
   uint64_t flash_until_us_ = 0;  // 0: no flash showing
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
-  bool events_sent_ = false;     // a short wait ended because the window system sent something
-  bool capture_wanted_ = false;  // the program's choice
-  bool captured_ = false;        // what the host holds now
+  bool events_sent_ = false;        // a short wait ended because the window system sent something
+  bool capture_wanted_ = false;     // the program's choice
+  bool captured_ = false;           // what the host holds now
+  bool frame_fit_pending_ = false;  // the window manager's frame not yet known
 
   // Input gathered from events since the last pump.
   hosts::PointerEvents pointer_;

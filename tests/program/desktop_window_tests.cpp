@@ -44,7 +44,7 @@ class DesktopWindow : public ::testing::Test {
     ASSERT_FALSE(bin_.empty()) << "no daubster executable (DAUBSTER_BIN)";
     for (const char* tool : {"xdotool", "xwd"})
       ASSERT_TRUE(test_support::on_path(tool)) << tool << " is needed (scripts/install-deps.sh)";
-    display_ = VirtualDisplay::start();
+    display_ = VirtualDisplay::start(screen_);
     if (!display_) GTEST_SKIP() << "no virtual X server (Xvfb) could be started here";
   }
 
@@ -179,6 +179,7 @@ class DesktopWindow : public ::testing::Test {
   }
 
   std::string bin_;
+  std::string screen_ = "1024x768x24";  // the virtual display's screen
   std::unique_ptr<VirtualDisplay> display_;
   TempFolder folder_;
   std::unique_ptr<Child> daubster_;
@@ -186,6 +187,40 @@ class DesktopWindow : public ::testing::Test {
   WindowShot last_shot_;
   std::filesystem::path store_ = folder_.path() / "store";  // for the tests that Keep
 };
+
+// The commonest school laptop's screen, under a window manager that frames the window.
+class DesktopWindowOnLaptop : public DesktopWindow {
+ protected:
+  DesktopWindowOnLaptop() { screen_ = "1366x768x24"; }
+  void SetUp() override {
+    DesktopWindow::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(test_support::on_path("openbox")) << "openbox is needed (scripts/install-deps.sh)";
+    Child::Setup setup;
+    setup.argv = {"openbox", "--sm-disable"};
+    setup.env = {{"DISPLAY", display_->name()},
+                 {"HOME", folder_.path().string()},
+                 {"XDG_CONFIG_HOME", (folder_.path() / "config").string()}};
+    setup.stderr_file = folder_.path() / "openbox.err";
+    window_manager_ = std::make_unique<Child>(setup);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!test_support::window_manager_running(display_->name()) &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(test_support::window_manager_running(display_->name()))
+        << "openbox did not start: " << test_support::read_whole_file(setup.stderr_file);
+  }
+
+  std::unique_ptr<Child> window_manager_;
+};
+
+std::string described(const test_support::FramedWindow& w) {
+  return std::to_string(w.width) + " x " + std::to_string(w.height) + " at " + std::to_string(w.x) +
+         ", " + std::to_string(w.y) + ", frame left " + std::to_string(w.left) + " right " +
+         std::to_string(w.right) + " top " + std::to_string(w.top) + " bottom " +
+         std::to_string(w.bottom) + ", on a screen of " + std::to_string(w.screen_width) + " x " +
+         std::to_string(w.screen_height);
+}
 
 bool marked(const WindowShot& shot, int column, int width, int row) {
   return shot.cell_pixels(column, row, LABEL_RGB) > 0 &&
@@ -212,6 +247,41 @@ TEST_F(DesktopWindow, ClickOnLineMovesTheHighlightAndSigtermEndsTheRun) {
   })) << "after the click Line should be marked and Draw not";
   EXPECT_GT(last_shot_.cell_pixels(1, 2, LABEL_RGB), 0) << "the Line label itself";
 
+  expect_clean_stop();
+}
+
+TEST_F(DesktopWindowOnLaptop, TheWholeWindowFrameIncludedLiesOnTheScreenAtTheLargestScale) {
+  // Its picture is looked at once it is fitted, below.
+  ASSERT_NO_FATAL_FAILURE(start_daubster({}, false));
+  const unsigned long window = std::stoul(window_);
+  // The window manager frames the window once it shows; the window is fitted again then.
+  std::optional<test_support::FramedWindow> framed;
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  do {
+    std::this_thread::sleep_for(100ms);
+    framed = test_support::framed_window(display_->name(), window);
+  } while (!(framed && framed->frame_known && framed->on_screen()) &&
+           std::chrono::steady_clock::now() < end);
+  ASSERT_TRUE(framed && framed->frame_known) << "openbox put no frame round the window";
+  std::this_thread::sleep_for(300ms);  // settled: nothing moves it again
+  framed = test_support::framed_window(display_->name(), window);
+  ASSERT_TRUE(framed.has_value());
+  EXPECT_TRUE(framed->on_screen()) << described(*framed);
+  // Not smaller than it need be: the largest whole scale that fits with the frame (2 here,
+  // where the frame's title bar leaves too little height for 3).
+  const int scale = std::min((framed->screen_width - framed->left - framed->right) / 320,
+                             (framed->screen_height - framed->top - framed->bottom) / 250);
+  EXPECT_EQ(scale, 2);
+  EXPECT_EQ(framed->width, 320 * scale) << described(*framed);
+  EXPECT_EQ(framed->height, 250 * scale) << described(*framed);
+  const int framed_width = framed->width;
+
+  // The window shows its whole picture, down to the panel's bottom row with Typing on it (a
+  // window partly off the screen cannot even be read back).
+  EXPECT_TRUE(wait_for_shot([framed_width](const WindowShot& s) {
+    return s.width == framed_width && s.cell_pixels(1, 0, LABEL_RGB) > 0 &&
+           s.cell_pixels(1, 3, LABEL_RGB) > 0;
+  })) << "the window never showed the main panel whole";
   expect_clean_stop();
 }
 

@@ -15,15 +15,15 @@
 
 namespace test_support {
 
-// A virtual X server on the first free display from :97 on; it tells us its number on a
-// pipe once it accepts clients.
+// A virtual X server on the first free display from :97 on, its screen WIDTHxHEIGHTxDEPTH;
+// it tells us its number on a pipe once it accepts clients.
 class VirtualDisplay {
  public:
-  static std::unique_ptr<VirtualDisplay> start() {
+  static std::unique_ptr<VirtualDisplay> start(const std::string& screen = "1024x768x24") {
     if (!test_support::on_path("Xvfb")) return nullptr;
     for (int number = 97; number <= 120; ++number) {
       auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay);
-      if (display->try_start(number)) return display;
+      if (display->try_start(number, screen)) return display;
     }
     return nullptr;
   }
@@ -32,16 +32,16 @@ class VirtualDisplay {
  private:
   VirtualDisplay() = default;
 
-  bool try_start(int number) {
+  bool try_start(int number, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     // Built piece by piece: ":" + std::string trips a false -Wrestrict in GCC 12 at -O3.
     std::string display = ":";
     display += std::to_string(number);
     Child::Setup setup;
-    setup.argv = {"Xvfb", display,       "-screen",
-                  "0",    "1024x768x24", "-nolisten",
-                  "tcp",  "-displayfd",  std::to_string(fds[1])};
+    setup.argv = {"Xvfb", display,      "-screen",
+                  "0",    screen,       "-nolisten",
+                  "tcp",  "-displayfd", std::to_string(fds[1])};
     setup.extra_fd = fds[1];
     server_ = std::make_unique<Child>(setup);
     close(fds[1]);

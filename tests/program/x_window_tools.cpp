@@ -167,5 +167,54 @@ std::optional<std::string> window_class(const std::string& display, unsigned lon
   return name;
 }
 
+bool window_manager_running(const std::string& display) {
+  DisplayHandle d = open(display);
+  if (!d) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(d.get(), DefaultRootWindow(d.get()),
+                         XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && items == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+std::optional<FramedWindow> framed_window(const std::string& display, unsigned long window) {
+  DisplayHandle d = open(display);
+  if (!d) return std::nullopt;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(d.get(), window, &attributes) == 0) return std::nullopt;
+  FramedWindow framed;
+  framed.width = attributes.width;
+  framed.height = attributes.height;
+  framed.screen_width = WidthOfScreen(attributes.screen);
+  framed.screen_height = HeightOfScreen(attributes.screen);
+  Window child = 0;
+  if (XTranslateCoordinates(d.get(), window, DefaultRootWindow(d.get()), 0, 0, &framed.x, &framed.y,
+                            &child) == 0)
+    return std::nullopt;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && format == 32 && items == 4) {
+    // Format 32 properties come as longs.
+    const auto* extents = reinterpret_cast<const long*>(data);
+    framed.left = static_cast<int>(extents[0]);
+    framed.right = static_cast<int>(extents[1]);
+    framed.top = static_cast<int>(extents[2]);
+    framed.bottom = static_cast<int>(extents[3]);
+    framed.frame_known = true;
+  }
+  if (data != nullptr) XFree(data);
+  return framed;
+}
+
 }  // namespace test_support
 #endif

@@ -38,4 +38,23 @@ std::optional<WindowIcon> window_icon(const std::string& display, unsigned long 
 // The class half of the window's WM_CLASS, which docks match to a launcher's StartupWMClass.
 std::optional<std::string> window_class(const std::string& display, unsigned long window);
 
+// Whether a window manager has announced itself on the display (_NET_SUPPORTING_WM_CHECK).
+bool window_manager_running(const std::string& display);
+
+// A window's place on the screen and the frame its window manager put round it, read from the
+// X server: the window's own area in root coordinates and _NET_FRAME_EXTENTS (all 0 until the
+// window manager has set them).
+struct FramedWindow {
+  int x = 0, y = 0, width = 0, height = 0;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int screen_width = 0, screen_height = 0;
+  bool frame_known = false;
+  // The whole window, frame included, lies on the screen.
+  bool on_screen() const {
+    return x - left >= 0 && y - top >= 0 && x + width + right <= screen_width &&
+           y + height + bottom <= screen_height;
+  }
+};
+std::optional<FramedWindow> framed_window(const std::string& display, unsigned long window);
+
 }  // namespace test_support
