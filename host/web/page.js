@@ -55,9 +55,12 @@ const Daubster = (() => {
     if (wake) wake();
   }
 
+  // The largest whole scale at which the screen fits its stage. The stage's size is taken to
+  // the fraction of a pixel (clientHeight rounds it, and may round up).
   function fit() {
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
+    const room = stage.getBoundingClientRect();
+    const width = room.width;
+    const height = room.height;
     scale = Math.max(1, Math.floor(Math.min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT)));
     canvas.style.width = `${SCREEN_WIDTH * scale}px`;
     canvas.style.height = `${SCREEN_HEIGHT * scale}px`;
@@ -269,7 +272,9 @@ const Daubster = (() => {
     }
   }
 
-  window.addEventListener('resize', fit);
+  // The stage's room changes with the window, with full screen, and when the printouts
+  // appear below it and take their share: whatever the cause, the screen is fitted again.
+  new ResizeObserver(fit).observe(stage);
   fit();
 
   // Drive C: is /store, kept in the browser's storage. Each save copies what changed; a save

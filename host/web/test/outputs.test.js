@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const zlib = require('node:zlib');
-const {start, openPage, screenPixels, at, untilScreen, moveTo, clickAt, dragMouse} =
+const {start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo, clickAt, dragMouse} =
   require('./browser.js');
 
 const BLACK = 0x000000;
@@ -16,6 +16,7 @@ const RED = 0xAA0000;
 const LINE_BUTTON = [32, 25];
 const STORE_BUTTON = [156, 15];
 const FETCH_BUTTON = [36, 25];
+const KEEP_BUTTON = [32, 35];
 const PRINT_BUTTON = [124, 5];
 const START_PRINT_BUTTON = [164, 25];
 // A place on the panel, so the program's pointer is off the canvas.
@@ -349,6 +350,73 @@ test('a print job becomes a page to print or download', async () => {
     await page.emulateMedia({media: 'print'});
     assert.equal(await page.isVisible('#stage'), false);
     assert.equal(await page.isVisible('#print-page'), true);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The screen as the page shows it: whether it lies whole inside its stage and the window, and
+// whether its scale is the largest whole one the stage has room for.
+async function screenFit(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const stage = document.getElementById('stage');
+    const room = stage.getBoundingClientRect();
+    const largest = Math.max(1, Math.floor(Math.min(room.width / 320, room.height / 250)));
+    const inside = (box, outer) => box.left >= outer.left && box.top >= outer.top &&
+      box.right <= outer.right && box.bottom <= outer.bottom;
+    const window_ = {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+    return {
+      whole: inside(screen, room) && inside(screen, window_),
+      scale: screen.width / 320,
+      largest,
+      stage: [room.width, room.height],
+      screen: [screen.left, screen.top, screen.right, screen.bottom],
+    };
+  });
+}
+
+// Waits until the screen is shown whole at the largest whole scale (the page fits it as soon as
+// its room changes, but not within the same event).
+async function untilFitted(page, what) {
+  const end = Date.now() + 3000;
+  for (;;) {
+    const fit = await screenFit(page);
+    if (fit.whole && fit.scale === fit.largest) return;
+    if (Date.now() > end) assert.fail(`${what}: the screen is not fitted: ${JSON.stringify(fit)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+test('after a print the screen is fitted again, whole, and its panel answers', async () => {
+  const {context, page, errors} = await openPage(session);
+  try {
+    await clickAt(page, ...STORE_BUTTON);
+    await clickAt(page, ...PRINT_BUTTON);
+    await clickAt(page, ...START_PRINT_BUTTON);
+    await page.waitForSelector('#printout-list li', {timeout: 30000});
+    await untilFitted(page, 'with the printouts shown');
+    // The printouts lie below the screen, not over it.
+    const list = await page.locator('#printouts').boundingBox();
+    const screen = await page.locator('#screen').boundingBox();
+    assert.ok(list.y >= screen.y + screen.height, 'the printouts are below the screen');
+
+    // Store, where a child sees it, is the screen's, and presses Store: Keep then keeps.
+    const store = await pagePoint(page, ...STORE_BUTTON);
+    assert.equal(await page.evaluate(({x, y}) => document.elementFromPoint(x, y).id, store),
+      'screen');
+    await clickAt(page, ...STORE_BUTTON);
+    await clickAt(page, ...KEEP_BUTTON);
+    await page.keyboard.type('printed');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => Daubster.stats.saves > 0, null, {timeout: 5000});
+
+    // Whenever the room changes, the screen is fitted to it again.
+    for (const [width, height] of [[700, 560], [1000, 900], [560, 480], [800, 700]]) {
+      await page.setViewportSize({width, height});
+      await untilFitted(page, `in ${width} x ${height}`);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
