@@ -1,26 +1,20 @@
 // The printer sink. A job opens at the first byte after the last one closed (normally the
 // reset command) and closes at its form feed; a reset inside an open job, or the port idle
 // for two seconds while ready, means the job was stopped part-way, and it is kept as it
-// stands, as is a job still open at the end of the run. Keeping writes the raw stream first, so a
-// page that cannot be rendered or written still leaves the job on disk. Nothing here fails
-// silently: each failure is one line.
+// stands, as is a job still open at the end of the run. Keeping writes the raw stream first,
+// so a page that cannot be rendered or written still leaves the job on disk. Nothing here
+// fails silently: each failure is one line.
 #include "host/printer/printer.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "common/in_quotes.h"
 #include "host/printer/page.h"
-
-extern char** environ;
 
 namespace printer {
 
@@ -28,9 +22,6 @@ using common::in_quotes;
 
 namespace {
 
-// How long the end of the run waits for page commands still running before leaving them be.
-constexpr auto COMMAND_FINISH_WAIT = std::chrono::seconds(5);
-constexpr auto COMMAND_POLL = std::chrono::milliseconds(10);
 constexpr int MAX_SAME_NAME = 1000;
 
 void complain_to_stderr(const std::string& line) {
@@ -105,6 +96,7 @@ Printer::Printer(PrinterSettings settings, Complaint complain, Clock clock)
       complain_(complain ? std::move(complain) : Complaint(complain_to_stderr)),
       clock_(clock ? std::move(clock) : Clock(system_clock_now)) {
   if (settings_.device) device_.emplace(*settings_.device, complain_);
+  commands_ = PrinterCommands(settings_.command, complain_);
 }
 
 Printer::~Printer() = default;
@@ -123,9 +115,8 @@ Printer& Printer::operator=(Printer&& other) noexcept {
   pages_ = std::move(other.pages_);
   jobs_ = std::move(other.jobs_);
   device_ = std::move(other.device_);
-  running_ = std::move(other.running_);
+  commands_ = std::move(other.commands_);
   other.device_.reset();
-  other.running_.clear();
   return *this;
 }
 
@@ -154,7 +145,7 @@ void Printer::finish() {
   } else if (jobs_.finish() && settings_.printouts_folder) {
     keep_job(jobs_.take_job());
   }
-  reap_commands(true);
+  commands_.finish();
 }
 
 void Printer::keep_job(const std::vector<uint8_t>& job) {
@@ -206,53 +197,7 @@ void Printer::keep_job(const std::vector<uint8_t>& job) {
                (settings_.command.empty()
                     ? ", ready to print"
                     : ", and goes to the printer command " + in_quotes(settings_.command[0])));
-  if (!settings_.command.empty()) run_command(page_path);
-}
-
-void Printer::run_command(const std::filesystem::path& page) {
-  reap_commands(false);
-  std::vector<std::string> words = settings_.command;
-  words.push_back(page.string());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (error != 0) {
-    complain_("the printer command " + in_quotes(settings_.command[0]) + " could not be run: " +
-              std::strerror(error) + "; the page is kept in " + in_quotes(page.string()));
-    return;
-  }
-  running_.push_back({pid, page});
-}
-
-void Printer::reap_commands(bool wait) {
-  const auto give_up = std::chrono::steady_clock::now() + COMMAND_FINISH_WAIT;
-  while (!running_.empty()) {
-    for (auto it = running_.begin(); it != running_.end();) {
-      int status = 0;
-      const pid_t done = ::waitpid(it->pid, &status, WNOHANG);
-      if (done == 0) {
-        ++it;
-        continue;
-      }
-      const std::string name = in_quotes(settings_.command[0]);
-      if (done < 0) {
-        // Reaped elsewhere: nothing more can be known of it.
-      } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        complain_("the printer command " + name + " failed with status " +
-                  std::to_string(WEXITSTATUS(status)) + "; the page is kept in " +
-                  in_quotes(it->page.string()));
-      } else if (WIFSIGNALED(status)) {
-        complain_("the printer command " + name + " was ended by signal " +
-                  std::to_string(WTERMSIG(status)) + "; the page is kept in " +
-                  in_quotes(it->page.string()));
-      }
-      it = running_.erase(it);
-    }
-    if (!wait || running_.empty() || std::chrono::steady_clock::now() >= give_up) return;
-    std::this_thread::sleep_for(COMMAND_POLL);
-  }
+  commands_.run(page_path);
 }
 
 }  // namespace printer

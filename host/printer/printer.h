@@ -5,8 +5,6 @@
 // send the raw stream to a file or a real printer's device instead, or be not ready at all.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "host/printer/job_splitter.h"
 #include "host/printer/paper.h"
+#include "host/printer/printer_commands.h"
 #include "host/printer/printer_device.h"
 #include "machine/host.h"
 
@@ -60,7 +59,7 @@ class Printer : public machine::PrinterSink {
   // A job the port has left idle long enough while ready is kept then (job_splitter.h).
   void time_passes(uint64_t now_us) override;
   // The end of the run: a job still open is kept as it stands, and the commands still
-  // running are given a little while to report.
+  // running are given a little while to report (printer_commands.h).
   void finish() override;
 
   void set_ready(bool ready) { settings_.ready = ready; }
@@ -68,9 +67,7 @@ class Printer : public machine::PrinterSink {
   // default nobody is.
   void tell_pages(Complaint tell) { tell_page_ = std::move(tell); }
   // Between jobs: the commands that have ended are reported now rather than at the next job.
-  void poll() {
-    if (!running_.empty()) reap_commands(false);
-  }
+  void poll() { commands_.poll(); }
   // Every byte the port took this run, in order.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   // The pages kept this run (their .png paths), in order.
@@ -78,8 +75,6 @@ class Printer : public machine::PrinterSink {
 
  private:
   void keep_job(const std::vector<uint8_t>& job);
-  void run_command(const std::filesystem::path& page);
-  void reap_commands(bool wait);
 
   PrinterSettings settings_;
   Complaint complain_;
@@ -91,12 +86,7 @@ class Printer : public machine::PrinterSink {
   JobSplitter jobs_;
 
   std::optional<PrinterDevice> device_;
-
-  struct Running {
-    pid_t pid;
-    std::filesystem::path page;
-  };
-  std::vector<Running> running_;
+  PrinterCommands commands_;
 };
 
 }  // namespace printer

@@ -369,6 +369,45 @@ TEST_F(PrinterSink, TheCommandRunsOnEachPageAndAFailureKeepsThePage) {
   }
 }
 
+// The command reads nothing of the program's (its standard input is /dev/null, even when the
+// program's is a terminal or a pipe) and runs in a session of its own, so the end of the run,
+// a terminal's Ctrl+C or a signal to the program's group leaves a print being sent alone.
+TEST_F(PrinterSink, APrinterCommandReadsNothingOfTheProgramsAndRunsInASessionOfItsOwn) {
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ::dup2(in[0], STDIN_FILENO);
+  const fs::path seen = store / "seen";
+  printer::PrinterSettings s = kept();
+  s.command = {"sh", "-c",
+               "readlink /proc/self/fd/0 > '" + seen.string() + ".stdin'; cat /proc/$$/stat > '" +
+                   seen.string() + ".stat'"};
+  {
+    printer::Printer p = make(s);
+    send(p, JOB);
+    p.finish();  // waits for the command
+  }
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(in[0]);
+  ::close(in[1]);
+  EXPECT_TRUE(complaints.empty()) << complaints[0];
+
+  std::string stdin_name;
+  std::getline(std::ifstream(seen.string() + ".stdin"), stdin_name);
+  EXPECT_EQ(stdin_name, "/dev/null");
+  // /proc/PID/stat: pid (name) state ppid pgrp session ...
+  std::ifstream stat(seen.string() + ".stat");
+  long pid = 0, ppid = 0, group = 0, session = 0;
+  std::string name, state;
+  stat >> pid >> name >> state >> ppid >> group >> session;
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(session, pid) << "the command is in the program's session";
+  EXPECT_EQ(group, pid);
+  EXPECT_NE(session, static_cast<long>(::getsid(0)));
+}
+
 TEST(PrinterCommandWords, SplitAtBlanksWithQuotesKeepingThemTogether) {
   using Words = std::vector<std::string>;
   EXPECT_EQ(printer::split_command("lp -d office"), (Words{"lp", "-d", "office"}));

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -556,6 +558,39 @@ TEST_F(DaubsterExecutable, APrinterFifoNothingReadsStartsNotReadyAndIsReadyWhenA
   EXPECT_EQ(got[0], 0x1B);
   EXPECT_EQ(got.back(), 0x0C);
   EXPECT_EQ(test_support::read_whole_file(setup.stderr_file), "");
+}
+
+// A printer command still running when the run ends: waited for a while, then left to finish
+// in a session of its own (never in the program's group), with one line saying so.
+TEST_F(DaubsterExecutable, APrinterCommandStillRunningAtTheEndIsLeftOnItsOwnWithOneLine) {
+  namespace fs = std::filesystem;
+  std::ofstream(folder_.path() / "slow-printer.sh") << "# A printer command that takes its time.\n"
+                                                    << "echo $$ > command.pid\n"
+                                                    << "exec sleep 30\n";
+  write_script(press(core::PANEL_MAIN, 13) + press(core::PANEL_STORE, 8) +
+               press(core::PANEL_PRINT, 2) + "wait 4000\n");
+  const auto began = std::chrono::steady_clock::now();
+  const RunResult result = run({"--headless", "--script", "steps.txt", "--store", "store",
+                                "--printer-command", "sh slow-printer.sh"});
+  const auto took = std::chrono::steady_clock::now() - began;
+  pid_t command = 0;
+  std::ifstream(folder_.path() / "command.pid") >> command;
+  ASSERT_GT(command, 0) << "the command never ran";
+  const bool running = ::kill(command, 0) == 0;
+  const pid_t session = ::getsid(command);
+  const pid_t group = ::getpgid(command);
+  ::kill(command, SIGKILL);
+
+  ASSERT_TRUE(result.status.has_value()) << "the run did not end";
+  EXPECT_EQ(result.status->code, 0);
+  EXPECT_LT(took, std::chrono::seconds(15)) << "the wait for the command has no bound";
+  EXPECT_TRUE(running) << "the command was ended";
+  EXPECT_EQ(session, command) << "the command was left in the program's session";
+  EXPECT_EQ(group, command);
+  EXPECT_NE(group, ::getpgrp());
+  EXPECT_EQ(line_count(result.err), 1) << result.err;
+  EXPECT_NE(result.err.find("still running"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(std::to_string(command)), std::string::npos) << result.err;
 }
 
 }  // namespace
