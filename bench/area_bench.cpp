@@ -24,7 +24,7 @@ class MarkedCanvas {
     for (int16_t y = paint::canvas_rect.y0; y <= paint::canvas_rect.y1; y += 4) {
       platform::fill_box(0, y, 287, static_cast<int16_t>(y + 1), static_cast<uint16_t>(y % 15 + 1));
     }
-    paint::area.area_marked = 1;
+    paint::area.area_marked = true;
     paint::area.marked_rect = paint::canvas_rect;
     platform::clip_on();
   }

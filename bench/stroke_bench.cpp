@@ -38,7 +38,7 @@ std::string stroke_script() {
 std::unique_ptr<bench::Session> start_pressed(const std::string& script) {
   auto s = bench::start_session(script);
   do core::poll_input();
-  while (core::input.press_button == 0);
+  while (!core::input.press_button);
   return s;
 }
 

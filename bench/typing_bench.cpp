@@ -35,9 +35,9 @@ void start_long_typing(machine::Machine& m) {
   core::clear_panel_area();
   core::select_panel(core::PANEL_TYPING);
   core::draw_panel();
-  typing::typing_state.bold_on = 1;
+  typing::typing_state.bold_on = true;
   typing::apply_typing_style();
-  typing::typing_state.typing_tool_on = 1;
+  typing::typing_state.typing_tool_on = true;
   core::input.canvas_x = 4;
   core::input.canvas_y = 236;
   for (int i = 0; i < 254; ++i) press_key(i % 21 == 20 ? 13 : static_cast<uint8_t>('a' + i % 26));

@@ -69,7 +69,7 @@ void BM_PaintFatPointsStroke(benchmark::State& state) {
     largest_area();
     colour::explode();
     do core::poll_input();
-    while (core::input.press_button == 0);
+    while (!core::input.press_button);
     core::locate_pointer();
     const uint64_t before =
         session->m->counts().firmware(machine::SUBSYSTEM_POINTER, READ_POINTER_POSITION);

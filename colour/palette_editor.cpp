@@ -42,13 +42,12 @@ void palette_editor() {
       core::show_help_page(core::PALETTE_HELP);
     } else if (b == EDITOR_REVERT) {
       revert_base_colours();
-    } else if ((core::input.press_button != 0 || core::input.op_button != 0) &&
-               core::panels.over_palette != 0) {
+    } else if ((core::input.press_button || core::input.op_button) && core::panels.over_palette) {
       // Only the base-colour cells change; the step itself checks where the pointer is.
       cycle_base_colour();
       core::wait_release();
     }
-    if (b == EDITOR_QUIT || (core::input.press_button != 0 && core::panels.over_canvas != 0)) break;
+    if (b == EDITOR_QUIT || (core::input.press_button && core::panels.over_canvas)) break;
   }
   core::highlight_button(EDITOR_QUIT);
   core::wait_release();

@@ -14,7 +14,7 @@ namespace colour {
 void palette_press() {
   const int16_t x = core::input.pointer_x;
   const int16_t y = core::input.pointer_y;
-  if (palette.base_colours_only != 0) {
+  if (palette.base_colours_only) {
     if (!over_base_colours(x, y)) return;
     palette.palette_selection = code_under_pointer();
     draw_selection_pad();
@@ -28,7 +28,7 @@ void palette_press() {
   }
   if (x < PALETTE_X) return;  // the two columns beside the cells
   palette.palette_selection = code_under_pointer();
-  if (pattern_editor.pattern_editor_open != 0) pattern_editor_pick();
+  if (pattern_editor.pattern_editor_open) pattern_editor_pick();
   draw_selection_pad();
 }
 

@@ -42,10 +42,10 @@ int16_t fat_index(int16_t at, int16_t origin) {
 void quit_pattern_editor() {
   paint::restore_canvas();  // the picture back on the screen
   // The snapshot holds the editor box now, not a picture to undo to.
-  paint::canvas.snapshot_valid = 0;
+  paint::canvas.snapshot_valid = false;
   core::restore_tool();
-  pattern_editor.pattern_editor_open = 0;
-  if (pattern_editor.pattern_saved != 0) {
+  pattern_editor.pattern_editor_open = false;
+  if (pattern_editor.pattern_saved) {
     palette.palette_selection = pattern_editor.edited_code;
     draw_selection_pad();
   }
@@ -55,7 +55,7 @@ void save_pattern() {
   store_edit_pattern();
   draw_palette_bar();  // the pattern's cell shows the new pattern, and slot 8 is fresh
   core::unhighlight_button(PATTERN_EDITOR_SAVE);
-  pattern_editor.pattern_saved = 1;
+  pattern_editor.pattern_saved = true;
 }
 
 // The help page goes over the picture, not over the editor; afterwards the box is drawn
@@ -111,8 +111,8 @@ void open_pattern_editor() {
   core::open_panel(core::PANEL_PATTERN_EDITOR);
   if (palette.palette_page == 1) core::highlight_button(PATTERN_EDITOR_PATTERNS);
   core::select_tool(core::TOOL_DRAW);
-  pattern_editor.pattern_editor_open = 1;
-  pattern_editor.pattern_saved = 0;
+  pattern_editor.pattern_editor_open = true;
+  pattern_editor.pattern_saved = false;
 }
 
 // A press that starts outside the block paints nothing; one that starts inside paints every
@@ -137,7 +137,7 @@ void pattern_editor_canvas_press() {
     paint::draw_pointer();
     core::poll_input();
     paint::draw_pointer();
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
 }
 
 void pattern_editor_panel_press() {

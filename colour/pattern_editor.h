@@ -10,11 +10,11 @@
 namespace colour {
 
 struct PatternEditorState {
-  uint8_t pattern_editor_open = 0;
+  bool pattern_editor_open = false;
   ColourCode edited_code = FIRST_PATTERN_CODE;
   Pattern edit_pattern{};         // the working copy, in the pattern table's layout
   ColourCode editing_colour = 1;  // always a base colour: only those go on the fat points
-  uint8_t pattern_saved = 0;
+  bool pattern_saved = false;
 };
 extern PatternEditorState& pattern_editor;  // a part of colour::colour_record
 

@@ -24,8 +24,8 @@ enum WhizzoButton : uint8_t {
   WHIZZO_GRID = 7,
 };
 
-void toggle(uint8_t& option) {
-  option = option != 0 ? 0 : 1;
+void toggle(bool& option) {
+  option = !option;
 }
 
 // Acts on the button chosen; returns whether the panel stays open.
@@ -37,7 +37,7 @@ bool act_on(uint8_t b) {
     case WHIZZO_AMPLIFY:
       toggle(whizzo.amplify_option);
       // On is the firmware's full movement; off halves it.
-      if (whizzo.amplify_option != 0) {
+      if (whizzo.amplify_option) {
         platform::set_pointer_ratio(1, 1);
       } else {
         platform::set_pointer_ratio(2, 2);
@@ -48,7 +48,7 @@ bool act_on(uint8_t b) {
       core::set_grid(core::input.grid_option);
       return true;
     case WHIZZO_PATTERNS:
-      toggle(palette.palette_page);
+      palette.palette_page = palette.palette_page == 0 ? 1 : 0;
       return true;
     case WHIZZO_EDIT_PATTERN:
       core::highlight_button(WHIZZO_EDIT_PATTERN);
@@ -83,8 +83,7 @@ void whizzo_panel() {
   for (;;) {
     core::wait_panel_press();
     // A press up on the canvas or the palette bar closes the panel, as Quit does.
-    if (core::panels.button_hit == 0 && core::input.press_button != 0 &&
-        core::panels.over_panel == 0) {
+    if (core::panels.button_hit == 0 && core::input.press_button && !core::panels.over_panel) {
       core::panels.button_hit = WHIZZO_QUIT;
     }
     const uint8_t b = core::panels.button_hit;

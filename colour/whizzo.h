@@ -9,7 +9,7 @@ namespace colour {
 // The options last for the run; the Op button and Grid options live with the input they
 // change (core::input.op_button_option, core::input.grid_option).
 struct WhizzoState {
-  uint8_t amplify_option = 1;
+  bool amplify_option = true;
 };
 extern WhizzoState& whizzo;  // a part of colour::colour_record
 

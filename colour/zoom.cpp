@@ -79,7 +79,7 @@ ZoomArea mark_zoom_area() {
     platform::frame_box(sx, sy, ex, ey, BAND_COLOUR);
     core::poll_input();
     platform::frame_box(sx, sy, ex, ey, BAND_COLOUR);
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
   const int16_t x0 = std::min(sx, ex);
   const int16_t y0 = std::min(sy, ey);
   return {x0, y0, static_cast<int16_t>(std::max(sx, ex) - x0 + 1),
@@ -123,8 +123,8 @@ void explode() {
                   std::span<const std::byte>(picture_pixels()), CANVAS_W, CANVAS_H, 0,
                   CANVAS_BOTTOM, zoom.fat_size);
   draw_zoom_panel();
-  zoom.fat_view_on = 1;
-  zoom.canvas_view_on = 0;
+  zoom.fat_view_on = true;
+  zoom.canvas_view_on = false;
 }
 
 void paint_fat_points() {
@@ -132,7 +132,7 @@ void paint_fat_points() {
   FatPoint p = fat_point_under_pointer();
   // One colour for the whole stroke, decided where it starts.
   ColourCode colour = palette.palette_selection;
-  if (zoom.flip_on != 0) {
+  if (zoom.flip_on) {
     const uint8_t c = get_block_pixel(
         static_cast<int16_t>(a.x + p.i), static_cast<int16_t>(a.y - CANVAS_BOTTOM + p.j),
         std::span<const std::byte>(picture_pixels()), CANVAS_W, CANVAS_H);
@@ -147,7 +147,7 @@ void paint_fat_points() {
     core::poll_input();
     p = fat_point_under_pointer();
     paint::draw_pointer();
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
 }
 
 }  // namespace colour

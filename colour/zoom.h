@@ -15,11 +15,11 @@ struct ZoomArea {
 };
 
 struct ZoomState {
-  uint8_t fat_view_on = 0;
-  uint8_t canvas_view_on = 0;
+  bool fat_view_on = false;
+  bool canvas_view_on = false;
   ZoomArea zoom_area{};
   uint8_t fat_size = 8;
-  uint8_t flip_on = 1;
+  bool flip_on = true;
   ColourCode background_colour = 0;
 };
 extern ZoomState& zoom;  // a part of colour::colour_record

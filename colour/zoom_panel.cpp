@@ -39,13 +39,13 @@ void move_zoom_area() {
     a.y = static_cast<int16_t>(core::input.canvas_y - dy);
     keep_zoom_area_inside();
     toggle_zoom_frame();
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
   toggle_zoom_frame();
   explode();
 }
 
 void switch_view() {
-  if (zoom.fat_view_on != 0) {
+  if (zoom.fat_view_on) {
     view_canvas();
   } else {
     back_to_fat_points();
@@ -53,22 +53,22 @@ void switch_view() {
 }
 
 void quit_zoom() {
-  if (zoom.fat_view_on != 0) {
+  if (zoom.fat_view_on) {
     paint::restore_canvas();  // the edited picture back on the screen
   } else {
     toggle_zoom_frame();
   }
-  zoom.fat_view_on = 0;
-  zoom.canvas_view_on = 0;
+  zoom.fat_view_on = false;
+  zoom.canvas_view_on = false;
   // The snapshot holds a view now, not a picture to undo to.
-  paint::canvas.snapshot_valid = 0;
+  paint::canvas.snapshot_valid = false;
   allow_all_colours();
   core::restore_tool();
 }
 
 void toggle_flip_background() {
-  zoom.flip_on = zoom.flip_on != 0 ? 0 : 1;
-  if (zoom.flip_on != 0) {
+  zoom.flip_on = !zoom.flip_on;
+  if (zoom.flip_on) {
     show_background_swatch();
   } else {
     core::unhighlight_button(ZOOM_FLIP_BACKGROUND);
@@ -77,7 +77,7 @@ void toggle_flip_background() {
 }
 
 void zoom_help() {
-  if (zoom.canvas_view_on != 0) {
+  if (zoom.canvas_view_on) {
     toggle_zoom_frame();
   } else {
     paint::restore_canvas();
@@ -90,7 +90,7 @@ void zoom_help() {
 
 void draw_zoom_panel() {
   core::open_panel(core::PANEL_ZOOM);
-  if (zoom.flip_on != 0) show_background_swatch();
+  if (zoom.flip_on) show_background_swatch();
 }
 
 void show_background_swatch() {
@@ -111,16 +111,16 @@ void toggle_zoom_frame() {
 void view_canvas() {
   core::highlight_button(ZOOM_VIEW_CANVAS);
   paint::restore_canvas();
-  zoom.fat_view_on = 0;
-  zoom.canvas_view_on = 1;
+  zoom.fat_view_on = false;
+  zoom.canvas_view_on = true;
   toggle_zoom_frame();
 }
 
 void back_to_fat_points() {
   toggle_zoom_frame();
   paint::restore_canvas();
-  zoom.fat_view_on = 1;
-  zoom.canvas_view_on = 0;
+  zoom.fat_view_on = true;
+  zoom.canvas_view_on = false;
   core::unhighlight_button(ZOOM_VIEW_CANVAS);
 }
 
@@ -130,7 +130,7 @@ void canvas_view_press() {
     return;
   }
   toggle_zoom_frame();
-  zoom.canvas_view_on = 0;
+  zoom.canvas_view_on = false;
   choose_zoom_area();  // this press is the first corner of the new area
 }
 
@@ -156,9 +156,8 @@ void zoom_panel_press() {
       zoom_help();
       break;
     default:
-      if (zoom.flip_on != 0 &&
-          platform::point_in_box(core::input.pointer_x, core::input.pointer_y, SWATCH_X0, SWATCH_Y0,
-                                 SWATCH_X1, SWATCH_Y1) != 0) {
+      if (zoom.flip_on && platform::point_in_box(core::input.pointer_x, core::input.pointer_y,
+                                                 SWATCH_X0, SWATCH_Y0, SWATCH_X1, SWATCH_Y1) != 0) {
         zoom.background_colour = palette.palette_selection;
         show_background_swatch();
       }

@@ -58,11 +58,11 @@ void restrict_to_base_colours() {
   platform::set_text_attributes(0, 1, 1, WARNING_COLOUR, platform::PROGRAM_FONT);
   platform::set_text_font(WARNING_GLYPH);
   platform::draw_text(WARNING_TEXT, WARNING_X, WARNING_Y, 1);
-  palette.base_colours_only = 1;
+  palette.base_colours_only = true;
 }
 
 void allow_all_colours() {
-  palette.base_colours_only = 0;
+  palette.base_colours_only = false;
   draw_palette_bar();
 }
 

@@ -31,7 +31,7 @@ inline constexpr std::size_t SNAPSHOT_BYTES = common::PICTURE_BYTES;
 
 struct CanvasState {
   std::array<std::byte, SNAPSHOT_BYTES> snapshot{};
-  uint8_t snapshot_valid = 0;
+  bool snapshot_valid = false;
 };
 extern CanvasState& canvas;  // a part of core::core_record
 

@@ -41,13 +41,13 @@ void poll_input() {
       clamp_and_snap(static_cast<int16_t>(input.pointer_y - c.y0), CANVAS_SPAN_Y) + c.y0);
 
   const uint8_t buttons = static_cast<uint8_t>(platform::read_pointer_buttons() & 0xFF);
-  input.press_button = (buttons & 2) != 0 ? 1 : 0;
-  input.op_button = (buttons & 1) != 0 ? 1 : 0;
+  input.press_button = (buttons & 2) != 0;
+  input.op_button = (buttons & 1) != 0;
 
-  if (input.op_button_option == 0) {
+  if (!input.op_button_option) {
     // One-button use: either button presses, and the op action comes from the op key.
-    input.press_button = static_cast<uint8_t>(input.press_button | input.op_button);
-    input.op_button = static_cast<uint8_t>(key_state_held(OP_KEY_ENTRY));
+    input.press_button = input.press_button || input.op_button;
+    input.op_button = key_state_held(OP_KEY_ENTRY) != 0;
   }
 }
 

@@ -14,10 +14,10 @@ struct InputState {
   int16_t pointer_y = 0;
   int16_t canvas_x = 0;
   int16_t canvas_y = 0;
-  uint8_t press_button = 0;
-  uint8_t op_button = 0;
-  uint8_t op_button_option = 0;
-  uint8_t grid_option = 0;  // Whizzo's Grid: the tools that place points snap to it
+  bool press_button = false;
+  bool op_button = false;
+  bool op_button_option = false;
+  bool grid_option = false;  // Whizzo's Grid: the tools that place points snap to it
   int16_t grid_mask = -1;
   platform::FarAddress key_state_table{};
 };

@@ -61,7 +61,7 @@ void wait_any_press(uint8_t column, uint8_t row) {
   wait_release();
   do {
     poll_input();
-  } while (input.last_key == 0 && input.press_button == 0 && input.op_button == 0);
+  } while (input.last_key == 0 && !input.press_button && !input.op_button);
   wait_release();
 }
 
@@ -73,7 +73,7 @@ void show_help_page(const char* const* first_line, uint8_t line_count) {
   wait_any_press(9, 5);
   paint::restore_canvas();
   // The snapshot now holds the page, not an earlier picture: Undo must find nothing.
-  paint::canvas.snapshot_valid = 0;
+  paint::canvas.snapshot_valid = false;
   // The snapshot covers only the canvas; the strip with the palette bar is drawn afresh.
   platform::fill_box(static_cast<int16_t>(paint::canvas_rect.x1 + 1), paint::canvas_rect.y0, 319,
                      paint::canvas_rect.y1, 0);
@@ -86,7 +86,7 @@ void show_message_box(const char* const* first_line, uint8_t line_count) {
   draw_lines(first_line, line_count, MESSAGE_COLUMN, static_cast<uint8_t>(line_count / 2 + 11));
   wait_any_press(7, 8);
   paint::restore_canvas();
-  paint::canvas.snapshot_valid = 0;
+  paint::canvas.snapshot_valid = false;
 }
 
 int ask_yes_no(const char* question) {

@@ -30,7 +30,7 @@ extern const std::array<Pattern, PATTERN_CODES> INITIAL_PATTERN_TABLE;
 struct PaletteState {
   ColourCode palette_selection = 1;
   uint8_t palette_page = 0;
-  uint8_t base_colours_only = 0;
+  bool base_colours_only = false;
   std::array<uint16_t, 16> base_colour_map{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   std::array<Pattern, PATTERN_CODES> pattern_table = INITIAL_PATTERN_TABLE;
 };

@@ -52,7 +52,7 @@ void draw_palette_bar() {
     }
   }
   draw_selection_pad();
-  if (palette.base_colours_only != 0) restrict_to_base_colours();
+  if (palette.base_colours_only) restrict_to_base_colours();
 }
 
 }  // namespace colour

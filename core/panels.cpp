@@ -88,8 +88,8 @@ void unhighlight_button(uint8_t n) {
   draw_markers_of(n, PANEL_COLOUR);
 }
 
-void mark_button(uint8_t n, uint8_t on) {
-  if (on != 0) {
+void mark_button(uint8_t n, bool on) {
+  if (on) {
     highlight_button(n);
   } else {
     unhighlight_button(n);
@@ -98,7 +98,7 @@ void mark_button(uint8_t n, uint8_t on) {
 
 void find_button() {
   panels.button_hit = 0;
-  if (input.press_button != 0 || input.op_button != 0) {
+  if (input.press_button || input.op_button) {
     panels.button_hit = hit_by_position();
   } else if (input.last_key != 0) {
     panels.button_hit = hit_by_key();
@@ -107,9 +107,9 @@ void find_button() {
 
 void locate_pointer() {
   const paint::Rect& c = paint::canvas_rect;
-  panels.over_panel = input.pointer_y < c.y0 ? 1 : 0;
-  panels.over_canvas = panels.over_panel == 0 && input.pointer_x <= c.x1 ? 1 : 0;
-  panels.over_palette = panels.over_panel == 0 && panels.over_canvas == 0 ? 1 : 0;
+  panels.over_panel = input.pointer_y < c.y0;
+  panels.over_canvas = !panels.over_panel && input.pointer_x <= c.x1;
+  panels.over_palette = !panels.over_panel && !panels.over_canvas;
 }
 
 void wait_panel_press() {
@@ -120,7 +120,7 @@ void wait_panel_press() {
     poll_input();
     paint::draw_pointer();
     // An op press alone does not answer a modal panel.
-    if (input.press_button != 0 || input.last_key != 0) {
+    if (input.press_button || input.last_key != 0) {
       find_button();
       return;
     }

@@ -48,9 +48,9 @@ struct PanelState {
   uint8_t panel_button_count = 0;
   const ButtonDef* panel_buttons = nullptr;
   uint8_t button_hit = 0;
-  uint8_t over_canvas = 1;
-  uint8_t over_panel = 0;
-  uint8_t over_palette = 0;
+  bool over_canvas = true;
+  bool over_panel = false;
+  bool over_palette = false;
 };
 extern PanelState& panels;  // a part of core::core_record
 
@@ -62,7 +62,7 @@ void show_main_panel();
 void highlight_button(uint8_t n);
 void unhighlight_button(uint8_t n);
 // Highlights button n when on is set, unhighlights it otherwise.
-void mark_button(uint8_t n, uint8_t on);
+void mark_button(uint8_t n, bool on);
 void find_button();
 void locate_pointer();
 void wait_panel_press();

@@ -67,20 +67,20 @@ void draw_cross(int16_t x, int16_t y) {
 // erasing call draws the same shape at the same place and the screen is as it was.
 void draw_pointer() {
   PointerState& p = pointer;
-  if (core::panels.over_canvas != 0) {
-    if (p.pointer_drawn == 0) {
+  if (core::panels.over_canvas) {
+    if (!p.pointer_drawn) {
       p.pointer_mark_x = core::input.canvas_x;
       p.pointer_mark_y = core::input.canvas_y;
     }
     draw_canvas_pointer(p.pointer_mark_x, p.pointer_mark_y);
   } else {
-    if (p.pointer_drawn == 0) {
+    if (!p.pointer_drawn) {
       p.pointer_mark_x = std::min(core::input.pointer_x, RIGHTMOST_MARK_X);
       p.pointer_mark_y = std::max(core::input.pointer_y, LOWEST_MARK_Y);
     }
     const int16_t x = p.pointer_mark_x;
     const int16_t y = p.pointer_mark_y;
-    if (core::panels.over_palette != 0 && colour::palette.base_colours_only != 0 &&
+    if (core::panels.over_palette && colour::palette.base_colours_only &&
         !colour::over_base_colours(x, y)) {
       draw_pointer_glyph(at(x, -4), at(y, -4), GLYPH_BEETLE, POINTER_COLOUR);
     } else {
@@ -88,8 +88,8 @@ void draw_pointer() {
     }
   }
   if (p.after_pointer != nullptr) p.after_pointer();
-  p.pointer_drawn = p.pointer_drawn == 0 ? 1 : 0;
-  if (p.pointer_drawn != 0) wait_for_scan();
+  p.pointer_drawn = !p.pointer_drawn;
+  if (p.pointer_drawn) wait_for_scan();
 }
 
 }  // namespace paint

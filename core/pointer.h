@@ -16,7 +16,7 @@ namespace paint {
 using PointerShape = void (*)(int16_t x, int16_t y);
 
 struct PointerState {
-  uint8_t pointer_drawn = 0;
+  bool pointer_drawn = false;
   int16_t pointer_mark_x = 0;
   int16_t pointer_mark_y = 0;
   // The shape over the canvas for each tool, by tool number; a tool without one shows the

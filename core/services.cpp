@@ -16,7 +16,7 @@ void clear_panel_area() {
 void wait_release() {
   do {
     poll_input();
-  } while (input.press_button != 0 || input.op_button != 0);
+  } while (input.press_button || input.op_button);
 }
 
 void delay(uint16_t n) {

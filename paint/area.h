@@ -29,10 +29,10 @@ inline constexpr std::size_t FLIP_STRIP_BYTES = SNAPSHOT_HEADER_BYTES + CANVAS_H
 static_assert(SNAPSHOT_HEADER_BYTES + SNAPSHOT_ROW_BYTES <= FLIP_STRIP_BYTES);
 
 struct AreaState {
-  uint8_t area_panel_up = 0;
-  uint8_t area_marked = 0;  // the marker of marked_rect is on screen
+  bool area_panel_up = false;
+  bool area_marked = false;  // the marker of marked_rect is on screen
   uint8_t area_mode = AREA_MOVE;
-  uint8_t area_opaque = 1;
+  bool area_opaque = true;
   uint8_t copy_key = COPY_EVERY_PIXEL;  // follows area_opaque
   Rect marked_rect{};                   // kept when unmarked
   Rect source_rect{};                   // where the next copy or move takes the area from
@@ -49,8 +49,8 @@ void unmark_area();
 
 // The pieces of marking and dropping, each on its own for tests and benchmarks.
 // Drags an exclusive-or outline from the press point until release and leaves the last one on
-// screen; the result is normalised. Returns 1 when it has both width and height.
-uint8_t drag_rectangle(Rect& result);
+// screen; the result is normalised. Returns whether it has both width and height.
+bool drag_rectangle(Rect& result);
 void copy_area();
 void move_area();
 void flip_up_down();

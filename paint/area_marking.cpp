@@ -34,7 +34,7 @@ void carry_marker() {
     r = {static_cast<int16_t>(x - left), static_cast<int16_t>(y - below),
          static_cast<int16_t>(x + right), static_cast<int16_t>(y + above)};
     frame_marker(r);
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
 }
 
 void limit_to_canvas(Rect& r) {
@@ -51,7 +51,7 @@ void take_source_from_marked() {
 
 }  // namespace
 
-uint8_t drag_rectangle(Rect& result) {
+bool drag_rectangle(Rect& result) {
   const int16_t ax = core::input.canvas_x;
   const int16_t ay = core::input.canvas_y;
   int16_t ex = ax;
@@ -61,16 +61,19 @@ uint8_t drag_rectangle(Rect& result) {
     ey = core::input.canvas_y;
     platform::frame_box(ax, ay, ex, ey, MARKER_COLOUR);
     core::poll_input();
-    if (core::input.press_button == 0) break;
+    if (!core::input.press_button) break;
     platform::frame_box(ax, ay, ex, ey, MARKER_COLOUR);
   }
-  result = {std::min(ax, ex), std::min(ay, ey), std::max(ax, ex), std::max(ay, ey)};
-  return result.x0 != result.x1 && result.y0 != result.y1 ? 1 : 0;
+  result = {.x0 = std::min(ax, ex),
+            .y0 = std::min(ay, ey),
+            .x1 = std::max(ax, ex),
+            .y1 = std::max(ay, ey)};
+  return result.x0 != result.x1 && result.y0 != result.y1;
 }
 
 void mark_area() {
   area.area_marked = drag_rectangle(area.marked_rect);
-  if (area.area_marked != 0) {
+  if (area.area_marked) {
     take_source_from_marked();  // the outline left on screen is the marker
   } else {
     frame_marker(area.marked_rect);  // no width or height: nothing is marked
@@ -93,7 +96,7 @@ void drag_area() {
     limit_to_canvas(area.marked_rect);
     take_source_from_marked();
   } else {
-    area.area_marked = 0;
+    area.area_marked = false;
   }
   // After a drop the marker at the new place; after an unmarking the old marker goes.
   frame_marker(area.marked_rect);
@@ -101,9 +104,9 @@ void drag_area() {
 }
 
 void unmark_area() {
-  if (area.area_marked == 0) return;
+  if (!area.area_marked) return;
   frame_marker(area.marked_rect);
-  area.area_marked = 0;
+  area.area_marked = false;
 }
 
 }  // namespace paint

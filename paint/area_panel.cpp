@@ -15,7 +15,7 @@ namespace {
 // With nothing marked the flips would mirror a rectangle the child no longer sees, with no
 // snapshot to undo it: they leave the picture alone instead.
 void flip_if_marked(void (*flip)()) {
-  if (area.area_marked != 0) flip();
+  if (area.area_marked) flip();
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ void open_area_panel() {
   core::wait_release();
   core::open_panel(core::PANEL_AREA);
   core::highlight_button(area.area_mode);
-  if (area.area_opaque != 0) core::highlight_button(AREA_OPAQUE);
-  area.area_panel_up = 1;
+  if (area.area_opaque) core::highlight_button(AREA_OPAQUE);
+  area.area_panel_up = true;
 }
 
 void area_panel_press() {
@@ -43,8 +43,8 @@ void area_panel_press() {
       }
       break;
     case AREA_OPAQUE:
-      area.area_opaque = area.area_opaque != 0 ? 0 : 1;
-      if (area.area_opaque != 0) {
+      area.area_opaque = !area.area_opaque;
+      if (area.area_opaque) {
         area.copy_key = COPY_EVERY_PIXEL;
       } else {
         area.copy_key = COPY_LEAVING_OUT_0;
@@ -63,7 +63,7 @@ void area_panel_press() {
       unmark_area();
       core::wait_release();
       core::restore_tool();
-      area.area_panel_up = 0;
+      area.area_panel_up = false;
       break;
     case AREA_HELP:
       core::show_help_page(core::AREA_HELP);

@@ -9,7 +9,7 @@ enum PolyShape : uint8_t { POLY_SQUARE = 1, POLY_OBLONG = 3, POLY_CIRCLE = 5 };
 
 struct PolysState {
   uint8_t poly_shape = POLY_OBLONG;
-  uint8_t poly_filled = 0;
+  bool poly_filled = false;
 };
 extern PolysState& polys;  // a part of paint::paint_record
 

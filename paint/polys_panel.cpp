@@ -27,7 +27,7 @@ void polys_panel_press() {
   const uint8_t hit = core::panels.button_hit;
 
   if (hit == POLYS_PANEL_FILLED) {
-    polys.poly_filled = polys.poly_filled ? 0 : 1;
+    polys.poly_filled = !polys.poly_filled;
     core::mark_button(POLYS_PANEL_FILLED, polys.poly_filled);
   } else if (hit == POLY_SQUARE || hit == POLY_OBLONG || hit == POLY_CIRCLE) {
     // Unmarked first, so pressing the chosen shape again leaves it marked.

@@ -16,7 +16,7 @@ void draw_stroke() {
   do {
     platform::line_to(core::input.canvas_x, core::input.canvas_y);
     core::poll_input();
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
 }
 
 namespace {
@@ -65,7 +65,7 @@ void brush_stroke() {
   do {
     core::poll_input();
     stamp_brush(core::input.canvas_x, core::input.canvas_y);
-  } while (core::input.press_button != 0);
+  } while (core::input.press_button);
 }
 
 }  // namespace paint

@@ -67,7 +67,7 @@ void draw_fill_pointer(int16_t x, int16_t y) {
 // Over the marked area the arrow: a press there drags it.
 void draw_area_pointer(int16_t x, int16_t y) {
   const Rect& r = area.marked_rect;
-  if (area.area_marked != 0 && platform::point_in_box(x, y, r.x0, r.y0, r.x1, r.y1) != 0) {
+  if (area.area_marked && platform::point_in_box(x, y, r.x0, r.y0, r.x1, r.y1) != 0) {
     draw_arrow(x, y);
   } else {
     draw_cross(x, y);

@@ -30,19 +30,19 @@ namespace {
 // A press over the canvas: a close-up editor or tool panel that has taken the canvas comes
 // before the current tool.
 void canvas_area_press() {
-  if (colour::zoom.fat_view_on != 0) {
+  if (colour::zoom.fat_view_on) {
     colour::paint_fat_points();
-  } else if (colour::zoom.canvas_view_on != 0) {
+  } else if (colour::zoom.canvas_view_on) {
     colour::canvas_view_press();
-  } else if (colour::pattern_editor.pattern_editor_open != 0) {
+  } else if (colour::pattern_editor.pattern_editor_open) {
     colour::pattern_editor_canvas_press();
-  } else if (paint::area.area_panel_up != 0) {
-    if (paint::area.area_marked != 0) {
+  } else if (paint::area.area_panel_up) {
+    if (paint::area.area_marked) {
       paint::drag_area();
     } else {
       paint::mark_area();
     }
-  } else if (typing::typing_state.typing_tool_on != 0) {
+  } else if (typing::typing_state.typing_tool_on) {
     typing::typing_canvas_press();
   } else {
     canvas_press();
@@ -50,21 +50,21 @@ void canvas_area_press() {
 }
 
 void dispatch() {
-  const bool press = input.press_button != 0;
-  const bool op = input.op_button != 0;
-  if (press && panels.over_canvas != 0) {
+  const bool press = input.press_button;
+  const bool op = input.op_button;
+  if (press && panels.over_canvas) {
     canvas_area_press();
-  } else if (press && panels.over_palette != 0) {
+  } else if (press && panels.over_palette) {
     colour::palette_press();
   } else if (press) {
     panel_press();
     // Acted on once: the held button must not press the panel again next pass.
     wait_release();
-  } else if (op && panels.over_canvas != 0) {
-    if (colour::zoom.fat_view_on != 0 || colour::zoom.canvas_view_on != 0) colour::zoom_op_press();
-  } else if (op && panels.over_panel != 0) {
+  } else if (op && panels.over_canvas) {
+    if (colour::zoom.fat_view_on || colour::zoom.canvas_view_on) colour::zoom_op_press();
+  } else if (op && panels.over_panel) {
     panel_op_press();
-  } else if (op && panels.over_palette != 0) {
+  } else if (op && panels.over_palette) {
     colour::cycle_base_colour();
   } else if (input.last_key != 0) {
     if (panels.current_panel == PANEL_TYPING) {
@@ -90,7 +90,7 @@ void run_current_tool() {
       paint::rubber_press();
       break;
     case TOOL_ZOOM:
-      if (colour::zoom.fat_view_on == 0 && colour::zoom.canvas_view_on == 0) {
+      if (!colour::zoom.fat_view_on && !colour::zoom.canvas_view_on) {
         colour::choose_zoom_area();
       }
       break;
@@ -102,7 +102,7 @@ void run_current_tool() {
       wait_release();
       break;
     case TOOL_AREA:
-      if (paint::area.area_marked != 0) {
+      if (paint::area.area_marked) {
         paint::drag_area();
       } else {
         paint::mark_area();

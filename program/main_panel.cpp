@@ -48,7 +48,7 @@ bool act_on(uint8_t b) {
     case BUTTON_WHIZZO:
       colour::whizzo_panel();
       // The pattern editor's panel stays on show when Whizzo opened it.
-      return colour::pattern_editor.pattern_editor_open == 0;
+      return !colour::pattern_editor.pattern_editor_open;
     case BUTTON_JAR_1:
     case BUTTON_JAR_2:
     case BUTTON_JAR_3:

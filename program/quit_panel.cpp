@@ -28,7 +28,7 @@ void quit_panel() {
     open_panel(PANEL_QUIT);
     wait_panel_press();
     // A press up on the canvas or the palette bar means the child wants to go on painting.
-    if (input.press_button != 0 && panels.over_panel == 0) panels.button_hit = QUIT_CANCEL;
+    if (input.press_button && !panels.over_panel) panels.button_hit = QUIT_CANCEL;
     switch (highlight_hit_until_release()) {
       case QUIT_WIPE: {
         paint::save_canvas();

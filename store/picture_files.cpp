@@ -135,7 +135,7 @@ void keep_picture() {
   }
   remove_listing();
   write_picture_file();
-  store_state.picture_kept = 1;
+  store_state.picture_kept = true;
   store_state.last_kept_name = store_state.picture_name;
 }
 
@@ -163,8 +163,8 @@ void read_picture_file() {
   if (read != static_cast<int16_t>(PICTURE_BYTES)) return;  // a short file changes nothing
   std::copy(header.begin(), header.end(), store_state.fetch_buffer.begin());
   paint::canvas.snapshot = store_state.fetch_buffer;
-  if (store_state.fetch_overlays == 0) {
-    paint::canvas.snapshot_valid = 1;
+  if (!store_state.fetch_overlays) {
+    paint::canvas.snapshot_valid = true;
     paint::restore_canvas();
   } else {
     platform::overlay_image(paint::canvas.snapshot, paint::canvas_rect.x0, paint::canvas_rect.y0,

@@ -49,7 +49,7 @@ void print_panel() {
   print_state.shown_printer_state = 0xFF;
   core::wait_release();
   core::open_panel(core::PANEL_PRINT);
-  if (print_state.negative_on != 0) core::highlight_button(PRINT_NEGATIVE);
+  if (print_state.negative_on) core::highlight_button(PRINT_NEGATIVE);
   for (;;) {
     // The message follows the printer's state while the panel waits.
     do {
@@ -57,7 +57,7 @@ void print_panel() {
       paint::draw_pointer();
       core::poll_input();
       paint::draw_pointer();
-    } while (core::input.press_button == 0 && core::input.last_key == 0);
+    } while (!core::input.press_button && core::input.last_key == 0);
 
     core::find_button();
     switch (core::highlight_hit_until_release()) {
@@ -73,8 +73,8 @@ void print_panel() {
       }
       case PRINT_NEGATIVE:
         // Coming on, it keeps the highlight the press gave it.
-        if (print_state.negative_on != 0) core::unhighlight_button(PRINT_NEGATIVE);
-        print_state.negative_on = print_state.negative_on != 0 ? 0 : 1;
+        if (print_state.negative_on) core::unhighlight_button(PRINT_NEGATIVE);
+        print_state.negative_on = !print_state.negative_on;
         break;
       case PRINT_QUIT:
         return;
@@ -94,13 +94,13 @@ void show_printer_state() {
 }
 
 void print_canvas() {
-  print_state.print_aborted = 0;
+  print_state.print_aborted = false;
   send_bytes({0x1B, 0x40});        // initialise the printer
   send_bytes({0x1B, 0x41, 0x06});  // lines 6/72 inch apart
   const paint::Rect& c = paint::canvas_rect;
   for (int16_t x = c.x0; x + BAND_COLUMNS - 1 <= c.x1; x = static_cast<int16_t>(x + BAND_COLUMNS)) {
     // Any other key read here is dropped.
-    if (core::read_key() == core::KEY_ESCAPE || print_state.print_aborted != 0) {
+    if (core::read_key() == core::KEY_ESCAPE || print_state.print_aborted) {
       while (core::read_key() != 0) {
       }
       return;  // no form feed: the page stops where it is
@@ -111,7 +111,7 @@ void print_canvas() {
       for (int16_t j = 0; j < BAND_COLUMNS; ++j) {
         auto colour =
             static_cast<uint8_t>(platform::read_pixel(static_cast<int16_t>(x + j), y) & 0x0F);
-        if (print_state.negative_on != 0) colour = static_cast<uint8_t>(15 - colour);
+        if (print_state.negative_on) colour = static_cast<uint8_t>(15 - colour);
         for (std::size_t k = 0; k < b.size(); ++k)
           b[k] = static_cast<uint8_t>(b[k] * 4 + PRINT_DOTS[colour][k]);
       }
@@ -124,13 +124,13 @@ void print_canvas() {
 }
 
 void send_printer_byte(uint8_t byte) {
-  if (print_state.print_aborted != 0) return;
+  if (print_state.print_aborted) return;
   uint32_t readings = 0;
   bool ready = false;
   while (!ready && readings <= PRINTER_PATIENCE) {
     // Keys other than ESC are dropped.
     if (core::read_key() == core::KEY_ESCAPE) {
-      print_state.print_aborted = 1;
+      print_state.print_aborted = true;
       return;
     }
     ++readings;
@@ -146,7 +146,7 @@ void send_printer_byte(uint8_t byte) {
   platform::draw_cell_text(WAKE_UP_COLUMN, MESSAGE_ROW, WAKE_UP_MESSAGE, WAKE_UP_COLOUR);
   while (!printer_ready()) {
     if (core::read_key() == core::KEY_ESCAPE) {
-      print_state.print_aborted = 1;
+      print_state.print_aborted = true;
       return;
     }
   }

@@ -8,9 +8,9 @@
 namespace store {
 
 struct PrintState {
-  uint8_t negative_on = 1;             // print colour index 15 - c in place of c
+  bool negative_on = true;             // print colour index 15 - c in place of c
   uint8_t shown_printer_state = 0xFF;  // 0 not ready, other values ready, 0xFF nothing shown
-  uint8_t print_aborted = 0;           // ESC while waiting on the printer: nothing more is sent
+  bool print_aborted = false;          // ESC while waiting on the printer: nothing more is sent
 };
 extern PrintState& print_state;  // a part of store::store_record
 

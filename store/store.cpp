@@ -100,10 +100,10 @@ void build_catalogue_text(uint8_t drive, const char* directory) {
 }
 
 void remove_listing() {
-  if (store_state.listing_shown == 0) return;
+  if (!store_state.listing_shown) return;
   paint::restore_canvas();
-  paint::canvas.snapshot_valid = 0;
-  store_state.listing_shown = 0;
+  paint::canvas.snapshot_valid = false;
+  store_state.listing_shown = false;
 }
 
 int edit_entry_line(uint8_t maximum, const char* extra_characters) {
@@ -225,7 +225,7 @@ void list_catalogue() {
   }
   paint::save_canvas();
   while (show_catalogue_page()) core::wait_any_press(5, 7);
-  store_state.listing_shown = 1;
+  store_state.listing_shown = true;
 }
 
 void store_panel() {
@@ -246,7 +246,7 @@ void store_panel() {
       case STORE_OVERLAY:
         if (ask_picture_name()) {
           remove_listing();
-          store_state.fetch_overlays = hit == STORE_OVERLAY ? 1 : 0;
+          store_state.fetch_overlays = hit == STORE_OVERLAY;
           fetch_picture();
           return;
         }
@@ -259,7 +259,7 @@ void store_panel() {
         remove_listing();
         return;
       case STORE_REVERT:
-        if (store_state.picture_kept != 0) {
+        if (store_state.picture_kept) {
           remove_listing();
           store_state.picture_name = store_state.last_kept_name;
           build_picture_file_name();

@@ -22,9 +22,9 @@ inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
 struct StoreState {
   std::array<char, PICTURE_NAME_MAX + 1> picture_name{'D', 'o', 'o', 'd', 'l', 'e', 's'};
   std::array<char, PICTURE_NAME_MAX + 1> last_kept_name{};
-  uint8_t picture_kept = 0;
-  uint8_t fetch_overlays = 0;
-  uint8_t listing_shown = 0;
+  bool picture_kept = false;
+  bool fetch_overlays = false;
+  bool listing_shown = false;
   uint8_t catalogue_drive = 0;
   // The drive letter, ":" and at most CATALOGUE_PATH_MAX characters of path.
   std::array<char, 2 + CATALOGUE_PATH_MAX + 1> catalogue_text{};

@@ -42,8 +42,8 @@ void draw_typing(uint16_t colour) {
   draw_typing_text(t.typing_x, t.typing_y, t.typing_text.data(), colour);
 }
 
-void toggle(uint8_t& flag, uint8_t button) {
-  flag = flag != 0 ? 0 : 1;
+void toggle(bool& flag, uint8_t button) {
+  flag = !flag;
   core::unhighlight_button(button);  // apply_typing_style marks it again when on
 }
 
@@ -77,18 +77,18 @@ void open_typing() {
   TypingState& t = typing_state;
   t.typing_text[0] = '\0';
   t.typing_length = 0;
-  t.typing_tool_on = 1;
+  t.typing_tool_on = true;
 }
 
 void apply_typing_style() {
   const TypingState& t = typing_state;
   TypingStyle& s = typing_style;
-  s.bold_passes = t.bold_on != 0 ? 2 : 1;
-  s.scale_y = t.tall_on != 0 ? 2 : 1;
-  s.scale_x = t.wide_on != 0 ? 2 : 1;
-  if (t.bold_on != 0) core::highlight_button(BUTTON_BOLD);
-  if (t.tall_on != 0) core::highlight_button(BUTTON_TALL);
-  if (t.wide_on != 0) core::highlight_button(BUTTON_WIDE);
+  s.bold_passes = t.bold_on ? 2 : 1;
+  s.scale_y = t.tall_on ? 2 : 1;
+  s.scale_x = t.wide_on ? 2 : 1;
+  if (t.bold_on) core::highlight_button(BUTTON_BOLD);
+  if (t.tall_on) core::highlight_button(BUTTON_TALL);
+  if (t.wide_on) core::highlight_button(BUTTON_WIDE);
   core::highlight_button(static_cast<uint8_t>(BUTTON_MONO + t.padding_choice));
   core::highlight_button(static_cast<uint8_t>(BUTTON_NO_LEADING + t.leading_choice));
   core::highlight_button(static_cast<uint8_t>(BUTTON_SIZE_9 + t.size_choice));
@@ -106,7 +106,7 @@ void start_typing() {
   t.typing_y = core::input.canvas_y;
   r.caret_x = r.text_right = t.typing_x;
   r.caret_y = r.last_line_y = t.typing_y;
-  t.typing_in_progress = 1;
+  t.typing_in_progress = true;
   t.typing_text[0] = '\0';
   t.typing_length = 0;
   t.start_font_height = r.current_font.height;
@@ -116,7 +116,7 @@ void typing_key() {
   TypingState& t = typing_state;
   RendererState& r = renderer;
   const uint8_t k = core::input.last_key;
-  if (t.typing_in_progress == 0) start_typing();
+  if (!t.typing_in_progress) start_typing();
 
   if (k == core::KEY_ESCAPE) {
     finish_typing();
@@ -152,7 +152,7 @@ void typing_key() {
 void typing_canvas_press() {
   TypingState& t = typing_state;
   const core::InputState& in = core::input;
-  if (t.typing_in_progress == 0) {
+  if (!t.typing_in_progress) {
     start_typing();
     return;
   }
@@ -168,7 +168,7 @@ void typing_canvas_press() {
       t.typing_x = static_cast<int16_t>(in.canvas_x - dx);
       t.typing_y = static_cast<int16_t>(in.canvas_y - dy);
       draw_typing(PREVIEW_COLOUR);
-    } while (in.press_button != 0);
+    } while (in.press_button);
     return;
   }
   draw_typing(colour::palette.palette_selection);  // each letter over its preview
@@ -211,13 +211,13 @@ void typing_panel_press() {
 }
 
 void finish_typing() {
-  if (core::input.press_button != 0) core::wait_release();
+  if (core::input.press_button) core::wait_release();
   TypingState& t = typing_state;
-  if (t.typing_in_progress != 0) draw_typing(colour::palette.palette_selection);
-  t.typing_in_progress = 0;
+  if (t.typing_in_progress) draw_typing(colour::palette.palette_selection);
+  t.typing_in_progress = false;
   colour::allow_all_colours();
   core::restore_tool();
-  t.typing_tool_on = 0;
+  t.typing_tool_on = false;
 }
 
 }  // namespace typing

@@ -12,8 +12,8 @@ namespace typing {
 inline constexpr uint16_t TYPING_TEXT_MAX = 255;
 
 struct TypingState {
-  uint8_t typing_tool_on = 0;
-  uint8_t typing_in_progress = 0;
+  bool typing_tool_on = false;
+  bool typing_in_progress = false;
   std::array<char, TYPING_TEXT_MAX + 1> typing_text{};  // carriage returns between lines
   uint16_t typing_length = 0;
   int16_t typing_x = 0;  // lower-left corner of the first line's first cell
@@ -21,9 +21,9 @@ struct TypingState {
   uint8_t start_font_height = 12;  // the font's height when this piece of typing began
 
   // Panel choices; they last for the run, across uses of the tool.
-  uint8_t bold_on = 0;
-  uint8_t tall_on = 0;
-  uint8_t wide_on = 0;
+  bool bold_on = false;
+  bool tall_on = false;
+  bool wide_on = false;
   uint8_t padding_choice = 1;  // 0 is Mono
   uint8_t leading_choice = 2;
   uint8_t size_choice = 1;

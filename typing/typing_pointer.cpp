@@ -17,7 +17,7 @@ int16_t at(int16_t v, int d) {
 
 void draw_typing_pointer(int16_t x, int16_t y) {
   const TypingState& t = typing_state;
-  if (t.typing_in_progress != 0 && over_typing(x, y)) {
+  if (t.typing_in_progress && over_typing(x, y)) {
     // Right at the start of the typing nothing is drawn, so the caret alone shows.
     if (std::abs(x - t.typing_x) + std::abs(y - t.typing_y) <= 2) return;
     paint::draw_pointer_glyph(x, at(y, -5), paint::GLYPH_ARROW, paint::POINTER_COLOUR);
@@ -28,7 +28,7 @@ void draw_typing_pointer(int16_t x, int16_t y) {
 
 // While typing, the caret shows with the pointer wherever the pointer is.
 void draw_caret() {
-  if (typing_state.typing_in_progress == 0) return;
+  if (!typing_state.typing_in_progress) return;
   const RendererState& r = renderer;
   const int height = typing_state.start_font_height * typing_style.scale_y;
   paint::wait_for_scan();
