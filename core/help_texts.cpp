@@ -41,8 +41,7 @@ constexpr const char* TYPING_LINES[] = {
     "You can now put letters on the canvas",
     "by typing them on the keyboard.   Use",
     // Character 27 shows as the left arrow of the rub-out key.
-    "the \x1b"
-    " key to rub out any mistakes.",
+    "the \033 key to rub out any mistakes.",
     "You can set the place that letters",
     "start from by clicking - watch how the",
     "pointer changes.",

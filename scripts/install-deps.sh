@@ -20,9 +20,10 @@ bench=("${desktop[@]}" libbenchmark-dev libxtst-dev libxdamage-dev xvfb)
 soak=("${build[@]}" libgtest-dev libgmock-dev)
 package=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db)
 # The window tests drive a real window on a virtual display, also under a window manager
-# (openbox) that frames it; the install check runs the validators and man.
+# (openbox) that frames it; the install check runs the validators and man; the tests are
+# built with clang as well, and the sources' format checked.
 test=("${desktop[@]}" "${bench[@]}" "${web_test[@]}" "${package[@]}" libgtest-dev libgmock-dev
-  dbus-daemon xdotool x11-apps openbox)
+  dbus-daemon xdotool x11-apps openbox clang clang-format)
 
 list=false
 if [ "${1:-}" = "--list" ]; then

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every test three times: a normal build, one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a release with the tests and benchmarks as a packager
-# would build it. Warnings are errors in all three (they are not by default). Set-up included.
+# Checks the sources' format, then builds and runs every test four times: a normal build, one
+# with AddressSanitizer and UndefinedBehaviorSanitizer, one with clang, and a release with the
+# tests and benchmarks as a packager would build it. Warnings are errors in all of them (they
+# are not by default). Set-up included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
+
+# Every tracked C and C++ source as the project's .clang-format lays it out.
+git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR=ON
 cmake --build build -j "$jobs"
@@ -25,6 +29,12 @@ suppressions="$PWD/tests/lsan_third_party.supp"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
   ctest --output-on-failure -j "$jobs")
+
+# Debian's clang, which reads the language more strictly in places than GCC does.
+cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON
+cmake --build build-clang -j "$jobs"
+(cd build-clang && ctest --output-on-failure -j "$jobs")
 
 # The web page: built with Emscripten and tested in headless Chromium.
 scripts/test-web.sh

@@ -4,10 +4,6 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "DAUBSTER_WEB needs the Emscripten toolchain: configure with emcmake cmake")
 endif()
 
-# One help text joins two literals on purpose (an escape followed by a letter); clang asks
-# for parentheses there, GCC does not.
-target_compile_options(daubster_warnings INTERFACE -Wno-string-concatenation)
-
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 # Of the desktop's pieces, those that need no libpng: the printer's stream reader, job

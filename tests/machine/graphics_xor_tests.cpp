@@ -79,7 +79,7 @@ std::vector<Shape> shapes() {
   for (auto [rx, ry] :
        {std::pair<int16_t, int16_t>{1, 1}, {5, 5}, {30, 30}, {40, 7}, {3, 50}, {100, 60}}) {
     all.push_back({"ellipse " + std::to_string(rx) + "x" + std::to_string(ry),
-                   [rx, ry](Graphics& g, uint16_t c) {
+                   [rx = rx, ry = ry](Graphics& g, uint16_t c) {
                      g.draw_ellipse(colour_paint(c), Point{160, 125}, rx, ry);
                    }});
   }

@@ -21,8 +21,6 @@ constexpr int MAIN_JAR_1 = 5;
 // Brush panel buttons.
 constexpr int BLOCK = 1, VAST = 2, QUIT = 3, ROUND = 4, LARGE = 5, AIRBRUSH = 6, MEDIUM = 7,
               STIPPLE = 8, TINY = 9;
-constexpr int SHAPES[] = {BLOCK, ROUND, AIRBRUSH, STIPPLE};
-constexpr int SIZES[] = {VAST, LARGE, MEDIUM, TINY};
 
 std::string open_panel() {
   return press(core::PANEL_MAIN, MAIN_BRUSH);
