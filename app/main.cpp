@@ -51,7 +51,9 @@ int complain(const std::string& message, int status) {
 struct Disks {
   std::filesystem::path store;
   std::vector<app::DriveMount> drives;
+#ifdef DAUBSTER_TEST_HOOKS
   std::string test_settings;  // DAUBSTER_TEST_DISK: the disk's test hooks, never a user option
+#endif
 };
 Disks disks;
 
@@ -74,17 +76,21 @@ std::optional<std::string> prepare_disks(const app::Options& options) {
     return "cannot use '" + disks.store.string() + "' as the picture store folder" +
            (error ? ": " + error.message() : ": it is not a folder");
   disks.drives = options.drives;
+#ifdef DAUBSTER_TEST_HOOKS
   if (const char* test = std::getenv("DAUBSTER_TEST_DISK")) disks.test_settings = test;
   machine::DosDisk check;
   if (!check.mount('C', disks.store) || !check.apply_test_settings(disks.test_settings))
     return "bad DAUBSTER_TEST_DISK '" + disks.test_settings + "'";
+#endif
   return std::nullopt;
 }
 
 void mount_disks(machine::DosDisk& disk) {
   disk.mount('C', disks.store);
   for (const app::DriveMount& mount : disks.drives) disk.mount(mount.letter, mount.folder);
+#ifdef DAUBSTER_TEST_HOOKS
   disk.apply_test_settings(disks.test_settings);
+#endif
 }
 
 // The printer's complaints and pages are told as the host tells everything (notifier.h).

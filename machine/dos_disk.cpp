@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <ctime>
 
 #include "machine/dos_names.h"
@@ -59,14 +58,6 @@ void dos_time(time_t when, uint16_t& time, uint16_t& date) {
   date = static_cast<uint16_t>((year << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
 }
 
-std::optional<uint64_t> parse_number(std::string_view text) {
-  uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || ptr != end) return {};
-  return value;
-}
-
 }  // namespace
 
 void DosDisk::fail(DosRegisters& regs, uint16_t error) {
@@ -93,35 +84,6 @@ void DosDisk::set_size_limit(char letter, std::optional<uint64_t> bytes) {
   const int drive = std::toupper(static_cast<unsigned char>(letter)) - 'A';
   if (drive >= 0 && drive < DRIVE_COUNT && drives_[static_cast<std::size_t>(drive)])
     drives_[static_cast<std::size_t>(drive)]->size_limit = bytes;
-}
-
-bool DosDisk::apply_test_settings(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    const std::string_view item = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-    const std::size_t eq = item.find('=');
-    if (eq == std::string_view::npos) return false;
-    const std::string_view key = item.substr(0, eq);
-    std::string_view value = item.substr(eq + 1);
-    if (key == "limit") {
-      if (value.size() < 3 || value[1] != ':') return false;
-      const char letter = value[0];
-      const auto bytes = parse_number(value.substr(2));
-      if (!bytes) return false;
-      set_size_limit(letter, *bytes);
-    } else if (key == "write_budget" || key == "stop_after") {
-      const auto bytes = parse_number(value);
-      if (!bytes) return false;
-      if (key == "write_budget")
-        set_write_budget(*bytes);
-      else
-        set_stop_after(*bytes);
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 // --- paths ---------------------------------------------------------------------------------

@@ -72,17 +72,24 @@ class DosDisk {
   void set_size_limit(char letter, std::optional<uint64_t> bytes);
   // Writes to files stop short once this many bytes have been written in all.
   void set_write_budget(std::optional<uint64_t> bytes) { write_budget_ = bytes; }
+#ifdef DAUBSTER_TEST_HOOKS
   // The process stops itself (SIGSTOP) once this many bytes have been written to files in
-  // all, so a test can kill it at a known point of a write.
-  void set_stop_after(std::optional<uint64_t> bytes) { stop_after_ = bytes; }
+  // all, so a test can kill it at a known point of a write. Test builds only.
+  void set_stop_after(std::optional<uint64_t> bytes) {
+    stop_after_ = bytes;
+  }
+#endif
   // Runs before every disk function with its number (AH), so a test can change the folder
   // between the program's checks of a file and its reading of it.
   void set_before_call(std::function<void(uint8_t function)> hook) {
     before_call_ = std::move(hook);
   }
+#ifdef DAUBSTER_TEST_HOOKS
   // The same three from text, as the DAUBSTER_TEST_DISK environment variable gives them:
   // "limit=C:40000,write_budget=100,stop_after=15000". False if the text is not understood.
+  // Test builds only.
   bool apply_test_settings(std::string_view text);
+#endif
 
  private:
   static constexpr uint16_t FIRST_FILE_HANDLE = 5;  // 0..4 are DOS's standard devices
@@ -174,7 +181,9 @@ class DosDisk {
   uint32_t unique_names_made_ = 0;
   Host* host_ = nullptr;
   std::optional<uint64_t> write_budget_;
+#ifdef DAUBSTER_TEST_HOOKS
   std::optional<uint64_t> stop_after_;
+#endif
   uint64_t bytes_written_ = 0;
   std::function<void(uint8_t)> before_call_;
 };

@@ -218,9 +218,11 @@ void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
   std::size_t done = 0;
   while (done < allowed) {
     std::size_t chunk = static_cast<std::size_t>(allowed) - done;
+#ifdef DAUBSTER_TEST_HOOKS
     const bool stop_here =
         stop_after_ && bytes_written_ < *stop_after_ && bytes_written_ + chunk >= *stop_after_;
     if (stop_here) chunk = static_cast<std::size_t>(*stop_after_ - bytes_written_);
+#endif
     if (chunk > 0) {
       const ssize_t n = write(file.fd, bytes.data() + done, chunk);
       if (n < 0 && errno == EINTR) continue;
@@ -228,10 +230,12 @@ void DosDisk::write_file(DosRegisters& regs, FarMemory& memory) {
       done += static_cast<std::size_t>(n);
       bytes_written_ += static_cast<uint64_t>(n);
     }
+#ifdef DAUBSTER_TEST_HOOKS
     if (stop_here && bytes_written_ == *stop_after_) {
       stop_after_.reset();
       raise(SIGSTOP);  // a test kills the process here
     }
+#endif
   }
   if (write_budget_) *write_budget_ -= done;
   regs.ax = static_cast<uint16_t>(done);

@@ -2,7 +2,8 @@
 # Checks the sources' format, then builds and runs every test four times: a normal build, one
 # with AddressSanitizer and UndefinedBehaviorSanitizer, one with clang, and a release with the
 # tests and benchmarks as a packager would build it. Warnings are errors in all of them (they
-# are not by default). Set-up included.
+# are not by default). The first three have the test hooks (DAUBSTER_TEST_HOOKS); the
+# packager's release has none, and its install check sees that. Set-up included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -11,7 +12,8 @@ jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 # Every tracked C and C++ source as the project's .clang-format lays it out.
 git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_WERROR=ON \
+  -DDAUBSTER_TEST_HOOKS=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 # Every binary once more in one process, in shuffled order: no test may lean on another's state.
@@ -22,7 +24,7 @@ done
 if [ -x build/sdl_tests ]; then build/sdl_tests --gtest_shuffle --gtest_brief=1; fi
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAUBSTER_SANITIZE=ON \
-  -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON
+  -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON -DDAUBSTER_TEST_HOOKS=ON
 cmake --build build-sanitize -j "$jobs"
 # Leaks the system's libraries keep until exit are suppressed; the program's own never are.
 suppressions="$PWD/tests/lsan_third_party.supp"
@@ -32,7 +34,8 @@ suppressions="$PWD/tests/lsan_third_party.supp"
 
 # Debian's clang, which reads the language more strictly in places than GCC does.
 cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON \
+  -DDAUBSTER_TEST_HOOKS=ON
 cmake --build build-clang -j "$jobs"
 (cd build-clang && ctest --output-on-failure -j "$jobs")
 
@@ -42,7 +45,7 @@ scripts/test-web.sh
 # The optimised build must compile with everything in it, tests included: -O3 brings
 # warnings of its own. Its own folder, so the benchmark command's test-free release stays.
 cmake -S . -B build-release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=ON \
-  -DDAUBSTER_BENCH=ON -DDAUBSTER_WERROR=ON
+  -DDAUBSTER_BENCH=ON -DDAUBSTER_WERROR=ON -DDAUBSTER_TEST_HOOKS=OFF
 cmake --build build-release-tests -j "$jobs"
 (cd build-release-tests && ctest --output-on-failure -j "$jobs")
 

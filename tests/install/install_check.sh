@@ -2,11 +2,13 @@
 # Installs the build into a temporary prefix and checks what a desktop finds there: the menu
 # entry and metadata pass their validators with nothing to say, the manual page renders at any
 # width without hyphenating, the icons are PNGs of their sizes, and the stripped executable
-# stays under 1 MB.
+# stays under 1 MB. A build without the test hooks (every build but the test command's own)
+# must install an executable that has none.
 set -euo pipefail
 build=$1
 # A sanitizer or debug build is many times larger: its size says nothing of the release.
 size_limit=${2:-1048576}
+hooks=${3:-no-test-hooks}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -50,4 +52,12 @@ bytes=$(stat -c %s "$stripped")
 rm -f "$stripped"
 [ "$size_limit" = none ] || [ "$bytes" -lt "$size_limit" ] ||
   fail "the stripped executable is $bytes bytes"
+if [ "$hooks" = no-test-hooks ]; then
+  # With the hooks, a setting it does not understand ends the run before it starts; without
+  # them the variable is nothing to the program and an empty script runs and ends.
+  ! grep -q DAUBSTER_TEST_DISK "$prefix/bin/daubster" || fail "the executable has the test hooks"
+  : > "$prefix/empty-script"
+  DAUBSTER_TEST_DISK=not-a-setting "$prefix/bin/daubster" --headless --script "$prefix/empty-script" \
+    --store "$prefix/store" > /dev/null 2>&1 || fail "the executable reads DAUBSTER_TEST_DISK"
+fi
 echo "installed: $(du -sk "$prefix" | cut -f1) KiB in all; stripped executable $bytes bytes"

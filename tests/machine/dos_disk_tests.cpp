@@ -622,10 +622,12 @@ TEST(DosDiskSettings, TestSettingsFromText) {
   TempFolder folder;
   machine::DosDisk disk;
   ASSERT_TRUE(disk.mount('C', folder.path()));
+#ifdef DAUBSTER_TEST_HOOKS
   EXPECT_TRUE(disk.apply_test_settings("limit=C:40000,write_budget=100,stop_after=5"));
   EXPECT_TRUE(disk.apply_test_settings(""));
   for (const char* bad : {"limit=40000", "limit=C:x", "budget=4", "write_budget", "stop_after=-1"})
     EXPECT_FALSE(disk.apply_test_settings(bad)) << bad;
+#endif
   EXPECT_FALSE(disk.mount('C', folder.path() / "missing"));
   write_host_file(folder.path() / "file", "x");
   EXPECT_FALSE(disk.mount('D', folder.path() / "file"));

@@ -21,6 +21,7 @@
 #include "child_process.h"
 #include "core/panels.h"
 #include "host/png_files.h"
+#include "test_hooks.h"
 #include "x_display.h"
 #include "x_window_tools.h"
 
@@ -761,6 +762,7 @@ TEST_F(DesktopWindow, APngCopyInTheColoursOnShowLiesBesideThePicture) {
 }
 
 TEST_F(DesktopWindow, NoPngCopyAfterAFailedKeepOrWithNoPngCopies) {
+  SKIP_WITHOUT_TEST_HOOKS();
   // Room for one picture: the first Keep is whole, the second runs out of space.
   ASSERT_NO_FATAL_FAILURE(start_daubster({"--scale", "2", "--store", store_.string()}, true,
                                          {{"DAUBSTER_TEST_DISK", "write_budget=40000"}}));

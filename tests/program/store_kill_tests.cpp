@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "keep_kill_fixture.h"
+#include "test_hooks.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class KeepKilled : public keep_kill::KeepKillTest {
 // Stopped at a known byte of the write (the first, the middle, the last before the file is
 // closed and takes the picture's name), then killed.
 TEST_F(KeepKilled, MidWriteLeavesTheOldPicture) {
+  SKIP_WITHOUT_TEST_HOOKS();
   for (const std::size_t at : {std::size_t{1}, PICTURE_BYTES / 2, PICTURE_BYTES}) {
     SCOPED_TRACE(at);
     const std::vector<fs::path> left_before = keep_files();  // by the runs killed before
