@@ -1,9 +1,14 @@
-// Graphics device figures: the fills, snapshots and frame conversion the program leans on.
+// Graphics device figures: the fills, snapshots and frame conversion the program leans on,
+// and the firmware's decoding of the small calls the program makes thousands of a second.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "host/headless/headless_host.h"
+#include "machine/firmware_functions.h"
 #include "machine/graphics.h"
 #include "machine/machine.h"
 
@@ -95,5 +100,33 @@ void BM_ConvertFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
+
+// Through the firmware: a short polyline, a pixel read and a clipping switch a round, as the
+// pointer's drawing and erasing make them. The figure is the block decoding and dispatch
+// as much as the drawing.
+void BM_FirmwareSmallCalls(benchmark::State& state) {
+  using namespace machine::graphics_functions;
+  headless::HeadlessHost host;
+  machine::Machine m(host);
+  std::array<std::byte, 6> attributes{};
+  machine::write_word(attributes, 0, 1);  // solid
+  machine::write_word(attributes, 4, 5);  // colour
+  std::array<std::byte, 12> points{};
+  const uint16_t xy[] = {40, 60, 47, 66, 40, 72};
+  for (std::size_t i = 0; i < 6; ++i) machine::write_word(points, 2 * i, xy[i]);
+  const machine::FarAddress a = m.memory().map(attributes);
+  const machine::FarAddress p = m.memory().map(points);
+  std::vector<uint16_t> line{a.offset, a.segment, p.offset, p.segment, 3};
+  std::vector<uint16_t> pixel{44, 64, 0};
+  std::vector<uint16_t> clipping{1};
+  for (auto _ : state) {
+    m.firmware(machine::SUBSYSTEM_GRAPHICS, DRAW_POLYLINE, 0, line);
+    m.firmware(machine::SUBSYSTEM_GRAPHICS, READ_PIXEL, 0, pixel);
+    m.firmware(machine::SUBSYSTEM_GRAPHICS, SET_CLIPPING, 0, clipping);
+    benchmark::DoNotOptimize(pixel.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_FirmwareSmallCalls);
 
 }  // namespace
