@@ -105,6 +105,8 @@ inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
 inline constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
 class Machine {
+  friend struct GraphicsService;  // the graphics firmware's functions (graphics_service.cpp)
+
  public:
   explicit Machine(Host& host);
   ~Machine();
