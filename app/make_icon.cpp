@@ -1,7 +1,5 @@
 // Writes Daubster's icon as RGBA PNGs at the sizes a desktop asks for. Run at build time:
 // make_icon OUTDIR writes OUTDIR/daubster-48.png, -128.png and -256.png.
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,14 +12,14 @@
 namespace {
 
 bool write_icon(const std::filesystem::path& path, std::vector<uint8_t>& pixels, int size) {
-  std::vector<png_bytep> rows(static_cast<std::size_t>(size));
+  std::vector<const uint8_t*> rows(static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
     rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y * size * 4)];
   png_out::PngLayout layout;
   layout.width = static_cast<uint32_t>(size);
   layout.height = static_cast<uint32_t>(size);
-  layout.colour_type = PNG_COLOR_TYPE_RGBA;
-  return png_out::write_png_file(path, layout, rows.data(), false);
+  layout.colour_type = png_out::ColourType::Rgba;
+  return png_out::write_png_file(path, layout, rows, false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,20 +30,19 @@ bool write_png_copy(std::FILE* file, std::span<const std::byte> picture,
                     const picture_png::Colours& colours) {
   picture_png::CanvasPixels pixels;
   if (picture_png::picture_pixels(picture, pixels)) return false;
-  std::array<png_bytep, picture_png::CANVAS_HEIGHT> rows{};
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    rows[row] = pixels.data() + row * picture_png::CANVAS_WIDTH;
-  std::array<png_color, 16> plte{};
+  std::array<png_out::PaletteColour, 16> plte{};
   for (std::size_t i = 0; i < plte.size(); ++i)
-    plte[i] = png_color{static_cast<png_byte>(colours[i] >> 16),
-                        static_cast<png_byte>(colours[i] >> 8), static_cast<png_byte>(colours[i])};
+    plte[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
+               static_cast<uint8_t>(colours[i])};
   png_out::PngLayout layout;
   layout.width = picture_png::CANVAS_WIDTH;
   layout.height = picture_png::CANVAS_HEIGHT;
   layout.bit_depth = 4;
   layout.palette = plte;
   layout.byte_per_pixel = true;
-  return png_out::write_png(file, layout, rows.data());
+  return png_out::write_png(file, layout, [&pixels](uint32_t y) {
+    return pixels.data() + static_cast<std::size_t>(y) * picture_png::CANVAS_WIDTH;
+  });
 }
 
 }  // namespace

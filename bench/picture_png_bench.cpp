@@ -3,7 +3,6 @@
 // row by row, shrink, map to the 16 colours, write the picture file). Wall-clock figures, in
 // the system's temporary folder.
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/picture_png/picture_png.h"
+#include "host/png/png_write.h"
 #include "temp_folder.h"
 
 namespace {
@@ -28,36 +28,27 @@ const fs::path& scratch_folder(const test_support::TempFolder& scratch) {
 
 // Smooth gradients with a little grain, like a photo: neither trivially compressible nor
 // noise.
-bool write_photo(const fs::path& path, png_uint_32 width, png_uint_32 height) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+bool write_photo(const fs::path& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> row(static_cast<std::size_t>(width) * 3);
+  png_out::PngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.colour_type = png_out::ColourType::Rgb;
   uint32_t seed = 1;
-  for (png_uint_32 y = 0; y < height; ++y) {
-    for (png_uint_32 x = 0; x < width; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const unsigned grain = seed >> 29;
-      row[x * 3] = static_cast<png_byte>((x * 255 / width + grain) & 0xFF);
-      row[x * 3 + 1] = static_cast<png_byte>((y * 255 / height + grain) & 0xFF);
-      row[x * 3 + 2] =
-          static_cast<png_byte>(((x + y) * 127 / (width + height) + 64 + grain) & 0xFF);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return png_out::write_png_file(
+      path, layout,
+      [&](uint32_t y) {
+        for (uint32_t x = 0; x < width; ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          const unsigned grain = seed >> 29;
+          row[x * 3] = static_cast<uint8_t>((x * 255 / width + grain) & 0xFF);
+          row[x * 3 + 1] = static_cast<uint8_t>((y * 255 / height + grain) & 0xFF);
+          row[x * 3 + 2] =
+              static_cast<uint8_t>(((x + y) * 127 / (width + height) + 64 + grain) & 0xFF);
+        }
+        return row.data();
+      },
+      false);
 }
 
 void BM_ExportPicture(benchmark::State& state) {

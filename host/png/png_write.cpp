@@ -1,11 +1,15 @@
-// Writing a PNG file: into a new temporary file beside the target, created exclusively and
-// never through a link, then renamed into place, so a failure leaves what was there as it was.
+// Writing a PNG through libpng, and into a file: a new temporary file beside the target,
+// created exclusively and never through a link, then renamed into place, so a failure leaves
+// what was there as it was.
 #include "host/png/png_write.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -44,11 +48,31 @@ int create_temporary(const std::filesystem::path& path, std::string& temporary) 
   return -1;
 }
 
+int png_colour_type(ColourType type) {
+  switch (type) {
+    case ColourType::Grey:
+      return PNG_COLOR_TYPE_GRAY;
+    case ColourType::GreyAlpha:
+      return PNG_COLOR_TYPE_GRAY_ALPHA;
+    case ColourType::Rgb:
+      return PNG_COLOR_TYPE_RGB;
+    case ColourType::Rgba:
+      return PNG_COLOR_TYPE_RGB_ALPHA;
+    case ColourType::Indexed:
+      break;
+  }
+  return PNG_COLOR_TYPE_PALETTE;
+}
+
 }  // namespace
 
 // libpng reports errors by longjmp, so everything it can jump over here is plain data owned
-// by the caller.
-bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows) {
+// by the caller, and the palette is copied before the jump can be taken.
+bool write_png(std::FILE* file, const PngLayout& layout, const RowSource& row) {
+  std::array<png_color, PNG_MAX_PALETTE_LENGTH> palette{};
+  const std::size_t colours = std::min(layout.palette.size(), palette.size());
+  for (std::size_t i = 0; i < colours; ++i)
+    palette[i] = png_color{layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -61,24 +85,30 @@ bool write_png(std::FILE* file, const PngLayout& layout, png_bytepp rows) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!layout.palette.empty()) {
-    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth,
+               png_colour_type(layout.colour_type),
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colours != 0) png_set_PLTE(png, info, palette.data(), static_cast<int>(colours));
+  if (!layout.transparency.empty()) {
+    png_set_tRNS(png, info, layout.transparency.data(),
+                 static_cast<int>(layout.transparency.size()), nullptr);
   }
   if (layout.pixels_per_metre != 0) {
     png_set_pHYs(png, info, layout.pixels_per_metre, layout.pixels_per_metre, PNG_RESOLUTION_METER);
   }
   png_write_info(png, info);
   if (layout.byte_per_pixel) png_set_packing(png);
-  png_write_image(png, rows);
+  const int passes = layout.interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass)
+    for (uint32_t y = 0; y < layout.height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, png_bytepp rows,
-                    bool sync) {
+bool write_png_file(const std::filesystem::path& path, const PngLayout& layout,
+                    const RowSource& row, bool sync) {
   if (!may_replace(path)) return false;
   std::string temporary;
   const int fd = create_temporary(path, temporary);
@@ -89,7 +119,7 @@ bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, 
     ::unlink(temporary.c_str());
     return false;
   }
-  const bool written = write_png(file, layout, rows);
+  const bool written = write_png(file, layout, row);
   const bool flushed = std::fflush(file) == 0 && (!sync || ::fsync(fd) == 0);
   const bool closed = std::fclose(file) == 0;
   // rename puts the new file in place of the name itself: a link raced in is replaced, never
@@ -99,6 +129,13 @@ bool write_png_file(const std::filesystem::path& path, const PngLayout& layout, 
     return false;
   }
   return true;
+}
+
+bool write_png_file(const std::filesystem::path& path, const PngLayout& layout,
+                    std::span<const uint8_t* const> rows, bool sync) {
+  if (rows.size() < layout.height) return false;
+  return write_png_file(
+      path, layout, [rows](uint32_t y) { return rows[y]; }, sync);
 }
 
 }  // namespace png_out

@@ -1,36 +1,46 @@
-// libpng in its plain form: everything a longjmp can skip is owned by the caller.
+// Test PNGs written by the program's own writer, and read back with libpng in its plain form:
+// everything a longjmp can skip is owned by the caller.
 #include "png_files.h"
 
 #include <cstdio>
 
+#include "host/png/png_write.h"
+
 namespace test_png {
 
+// The image as the program's own writer writes it, in libpng's terms for the tests' sake.
 bool write(const std::filesystem::path& path, const Image& image) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  std::vector<png_bytep> rows;
-  for (const auto& row : image.rows) rows.push_back(const_cast<png_bytep>(row.data()));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+  png_out::PngLayout layout;
+  layout.width = image.width;
+  layout.height = image.height;
+  layout.bit_depth = image.bit_depth;
+  switch (image.colour_type) {
+    case PNG_COLOR_TYPE_GRAY:
+      layout.colour_type = png_out::ColourType::Grey;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      layout.colour_type = png_out::ColourType::GreyAlpha;
+      break;
+    case PNG_COLOR_TYPE_RGB:
+      layout.colour_type = png_out::ColourType::Rgb;
+      break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      layout.colour_type = png_out::ColourType::Rgba;
+      break;
+    case PNG_COLOR_TYPE_PALETTE:
+      layout.colour_type = png_out::ColourType::Indexed;
+      break;
+    default:
+      return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, image.width, image.height, image.bit_depth, image.colour_type,
-               image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!image.palette.empty())
-    png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
-  if (!image.transparency.empty())
-    png_set_tRNS(png, info, image.transparency.data(), static_cast<int>(image.transparency.size()),
-                 nullptr);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::vector<png_out::PaletteColour> palette;
+  for (const png_color& c : image.palette) palette.push_back({c.red, c.green, c.blue});
+  layout.palette = palette;
+  layout.transparency = image.transparency;
+  layout.interlaced = image.interlaced;
+  std::vector<const uint8_t*> rows;
+  for (const auto& row : image.rows) rows.push_back(row.data());
+  return png_out::write_png_file(path, layout, rows, false);
 }
 
 Indexed read_indexed(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
-// PNG files of every kind for the import tests, written with libpng, and indexed PNGs (the
-// snapshots, the picture copies) read back a byte a pixel.
+// PNG files of every kind for the import tests, described in libpng's terms and written by
+// the program's writer (host/png), and indexed PNGs (the snapshots, the picture copies) read
+// back a byte a pixel.
 #pragma once
 
 #include <png.h>

@@ -3,8 +3,6 @@
 // renderer on the headless machine and enlarged.
 //
 //   font_sample OUT.png [SCALE [SIZE [STYLE]]]   SIZE 9 or 12, STYLE plain, bold, wide or tall
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/png/png_write.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
@@ -64,33 +63,25 @@ void take_rows(const machine::Graphics& g, int top, int bottom, std::vector<uint
     for (int x = 0; x < WIDTH; ++x) image.push_back(g.pixel(x, y));
 }
 
+// Grey, enlarged scale times: ink black, the rules light grey, the paper white.
 bool write_png(const char* path, const std::vector<uint8_t>& image, int scale) {
   const int height = static_cast<int>(image.size()) / WIDTH;
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row(static_cast<std::size_t>(WIDTH * scale));
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(WIDTH * scale),
-               static_cast<png_uint_32>(height * scale), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < WIDTH * scale; ++x) {
-      const uint8_t p = image[static_cast<std::size_t>(y * WIDTH + x / scale)];
-      row[static_cast<std::size_t>(x)] = p == INK ? 0 : p == RULE ? 170 : 255;
-    }
-    for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  png_out::PngLayout layout;
+  layout.width = static_cast<uint32_t>(WIDTH * scale);
+  layout.height = static_cast<uint32_t>(height * scale);
+  layout.colour_type = png_out::ColourType::Grey;
+  std::vector<uint8_t> row(static_cast<std::size_t>(WIDTH * scale));
+  return png_out::write_png_file(
+      path, layout,
+      [&](uint32_t y) {
+        const std::size_t line = y / static_cast<uint32_t>(scale) * WIDTH;
+        for (int x = 0; x < WIDTH * scale; ++x) {
+          const uint8_t p = image[line + static_cast<std::size_t>(x / scale)];
+          row[static_cast<std::size_t>(x)] = p == INK ? 0 : p == RULE ? 170 : 255;
+        }
+        return row.data();
+      },
+      false);
 }
 
 }  // namespace
