@@ -64,9 +64,7 @@ void keep_zoom_area_inside() {
 ZoomArea mark_zoom_area() {
   const int16_t sx = core::input.canvas_x;
   const int16_t sy = core::input.canvas_y;
-  int16_t ex = sx;
-  int16_t ey = sy;
-  do {
+  for (;;) {
     const int dx = core::input.canvas_x - sx;
     const int dy = core::input.canvas_y - sy;
     const int m = std::min(std::abs(dx), std::abs(dy));
@@ -74,16 +72,18 @@ ZoomArea mark_zoom_area() {
     const int f = CANVAS_W / (m + 1);
     const int s = std::min(CANVAS_W / f, CANVAS_W / 2) - 1;
     const int rise = 13 * s / 18;
-    ex = static_cast<int16_t>(dx >= 0 ? sx + s : sx - s);
-    ey = static_cast<int16_t>(dy >= 0 ? sy + rise : sy - rise);
+    const auto ex = static_cast<int16_t>(dx >= 0 ? sx + s : sx - s);
+    const auto ey = static_cast<int16_t>(dy >= 0 ? sy + rise : sy - rise);
     platform::frame_box(sx, sy, ex, ey, BAND_COLOUR);
     core::poll_input();
     platform::frame_box(sx, sy, ex, ey, BAND_COLOUR);
-  } while (core::input.press_button);
-  const int16_t x0 = std::min(sx, ex);
-  const int16_t y0 = std::min(sy, ey);
-  return {x0, y0, static_cast<int16_t>(std::max(sx, ex) - x0 + 1),
-          static_cast<int16_t>(std::max(sy, ey) - y0 + 1)};
+    if (!core::input.press_button) {
+      const int16_t x0 = std::min(sx, ex);
+      const int16_t y0 = std::min(sy, ey);
+      return {x0, y0, static_cast<int16_t>(std::max(sx, ex) - x0 + 1),
+              static_cast<int16_t>(std::max(sy, ey) - y0 + 1)};
+    }
+  }
 }
 
 void choose_zoom_area() {

@@ -54,10 +54,4 @@ constexpr std::array<uint8_t, N> art_bytes(const std::string_view (&rows)[N]) {
   return art_rows<uint8_t, N>(rows);
 }
 
-// Word rows, for shapes 9 to 16 pixels wide.
-template <std::size_t N>
-constexpr std::array<uint16_t, N> art_words(const std::string_view (&rows)[N]) {
-  return art_rows<uint16_t, N>(rows);
-}
-
 }  // namespace common

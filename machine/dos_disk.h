@@ -58,7 +58,6 @@ class DosDisk {
   // current directory is its root.
   bool mount(char letter, const std::filesystem::path& folder);
   bool mounted(uint8_t drive) const { return drive < DRIVE_COUNT && drives_[drive].has_value(); }
-  uint8_t current_drive() const { return current_; }  // 0 = A
 
   // The host told of each file the one-step replace puts in place (Host::file_replaced);
   // none at first.

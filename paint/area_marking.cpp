@@ -54,21 +54,20 @@ void take_source_from_marked() {
 bool drag_rectangle(Rect& result) {
   const int16_t ax = core::input.canvas_x;
   const int16_t ay = core::input.canvas_y;
-  int16_t ex = ax;
-  int16_t ey = ay;
   for (;;) {
-    ex = core::input.canvas_x;
-    ey = core::input.canvas_y;
+    const int16_t ex = core::input.canvas_x;
+    const int16_t ey = core::input.canvas_y;
     platform::frame_box(ax, ay, ex, ey, MARKER_COLOUR);
     core::poll_input();
-    if (!core::input.press_button) break;
+    if (!core::input.press_button) {
+      result = {.x0 = std::min(ax, ex),
+                .y0 = std::min(ay, ey),
+                .x1 = std::max(ax, ex),
+                .y1 = std::max(ay, ey)};
+      return result.x0 != result.x1 && result.y0 != result.y1;
+    }
     platform::frame_box(ax, ay, ex, ey, MARKER_COLOUR);
   }
-  result = {.x0 = std::min(ax, ex),
-            .y0 = std::min(ay, ey),
-            .x1 = std::max(ax, ex),
-            .y1 = std::max(ay, ey)};
-  return result.x0 != result.x1 && result.y0 != result.y1;
 }
 
 void mark_area() {
