@@ -1,3 +1,5 @@
+// The colour tools' record (Zoom, Whizzo, the pattern editor) and the references each of them is
+// reached through.
 #include "colour/colour_record.h"
 
 namespace colour {

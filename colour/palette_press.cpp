@@ -1,3 +1,5 @@
+// A press on the palette bar: picking a colour or pattern, stepping a base colour with the op key,
+// turning the bar's page.
 #include "colour/palette_press.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Pixel blocks and fat points: single pixels of a 4-bit saved image read and written in place, and
+// pixels drawn magnified as filled squares, for Zoom and the pattern editor.
 #include "colour/pixel_block.h"
 
 #include "platform/pens.h"

@@ -1,3 +1,5 @@
+// Zoom's pointer: the arrow over the area the fat points show, the marking cross elsewhere on the
+// canvas.
 #include <cstdint>
 
 #include "colour/zoom.h"

@@ -1,3 +1,5 @@
+// The base colours: the palette map that shows them, stepping the hardware colour behind one (every
+// pixel in it changes at once), and the warning shown while only base colours may be chosen.
 #include <cstdint>
 
 #include "core/input.h"

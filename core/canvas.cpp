@@ -1,3 +1,4 @@
+// The canvas snapshot: the picture saved off the screen and put back, for Undo and save-under.
 #include "core/canvas.h"
 
 #include "platform/firmware.h"

@@ -1,3 +1,5 @@
+// The core's record (input, panels, tools, the canvas, the pointer, the palette) and the references
+// each part is reached through.
 #include "core/core_record.h"
 
 namespace core {

@@ -1,3 +1,5 @@
+// Input polling: the pointer on the screen and on the canvas (clamped, and snapped to the grid when
+// it is on), its buttons, the key typed, and the keyboard-state table for the op and Jar keys.
 #include "core/input.h"
 
 #include "core/canvas.h"

@@ -1,3 +1,5 @@
+// The palette bar on the right of the screen: its two pages of colour and pattern cells, the
+// selection pad, and where a press lands.
 #include <algorithm>
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The palette's tables: which colour code each cell of the bar holds, and the pattern of every
+// pattern code, as text art.
 #include <array>
 #include <bit>
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Panels and buttons along the bottom of the screen: drawing a panel, highlighting and marking a
+// button, and finding the button under the pointer or named by a key.
 #include "core/panels.h"
 
 #include "core/canvas.h"

@@ -1,3 +1,5 @@
+// The pointer: the arrow, the cross and the tool's own shape over the canvas, drawn and erased in
+// exclusive-or in pairs around each poll.
 #include "core/pointer.h"
 
 #include <algorithm>

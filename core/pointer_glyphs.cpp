@@ -1,3 +1,4 @@
+// The pointer's glyphs as text art, made into the font the firmware draws them from.
 #include <array>
 #include <cstddef>
 #include <cstdint>

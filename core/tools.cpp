@@ -1,3 +1,4 @@
+// The current tool and the one before it: choosing a tool and going back to the last.
 #include "core/tools.h"
 
 #include "core/input.h"

@@ -1,3 +1,5 @@
+// The large exclamation mark shown over the pattern cells while only base colours may be chosen, as
+// text art.
 #include <array>
 #include <cstddef>
 #include <cstdint>

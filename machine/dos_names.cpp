@@ -1,3 +1,5 @@
+// DOS names: which characters a name may hold, eight and three, search patterns with wildcards, and
+// path text as DOS writes it.
 #include "machine/dos_names.h"
 
 #include <algorithm>

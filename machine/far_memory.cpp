@@ -1,3 +1,5 @@
+// Far memory's table of regions: mapping the program's storage once and finding the region a
+// segment names.
 #include "machine/far_memory.h"
 
 #include <limits>

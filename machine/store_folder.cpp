@@ -1,3 +1,5 @@
+// The picture store folder when none is given: Daubster in the user's pictures folder, else
+// ~/Pictures/Daubster.
 #include <pwd.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The brush's size and shape: the half sizes and spray pace each size button sets.
 #include "paint/brush.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The Brush panel: choosing the brush's shape and size, their markers, and Quit back to the main
+// panel with Brush the tool.
 #include "paint/brush_panel.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Fill: a flood fill from the point pressed, in the colour or pattern selected.
 #include "paint/fill.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The four Jars: filling one with the painting method in hand, picking one up, and the flash that
+// answers a fill; the Jar keys make a filled Jar keep no colour.
 #include "paint/jars.h"
 
 #include <cstddef>

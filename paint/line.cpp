@@ -1,3 +1,5 @@
+// Line: a rubber band from the press to the pointer, drawn when the button is let go; the op key
+// fixes a segment and goes on from its end.
 #include <cstdint>
 
 #include "core/input.h"

@@ -1,3 +1,5 @@
+// The painting tools' record (brush, Polys, Jars, Area) and the references each part is reached
+// through.
 #include "paint/paint_record.h"
 
 namespace paint {

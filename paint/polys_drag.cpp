@@ -1,3 +1,4 @@
+// Polys' shapes dragged out from the press: squares, oblongs and circles, outlined or filled.
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+// The Polys panel: choosing the shape and whether it is filled, and the press on the canvas that
+// drags one out.
 #include <cstdint>
 
 #include "core/panels.h"

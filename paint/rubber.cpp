@@ -1,3 +1,5 @@
+// Rubber: the canvas rubbed back to its empty colour under the brush, with a flash that shows where
+// it rubs.
 #include <array>
 #include <cstddef>
 #include <cstdint>

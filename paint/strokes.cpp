@@ -1,3 +1,5 @@
+// Draw and Brush strokes: Draw's unbroken line from poll to poll, and the brush stamped at each
+// poll, sprayed for the airbrush and stipple.
 #include <cstdint>
 
 #include "core/input.h"

@@ -1,3 +1,5 @@
+// The pointer shapes of the painting tools over the canvas (the brush, the rubber, the fill and
+// Area's arrow over the marked area), put in the pointer's table.
 #include "paint/tool_pointers.h"
 
 #include <array>

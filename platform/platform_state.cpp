@@ -1,3 +1,4 @@
+// The binding's record (firmware storage, pens) and the references each part is reached through.
 #include "platform/platform_state.h"
 
 namespace platform {

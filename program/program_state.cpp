@@ -1,3 +1,5 @@
+// The one reset: every level's record assigned afresh, so a run, or a test, starts as the program
+// does.
 #include "program/program_state.h"
 
 #include "colour/colour_record.h"

@@ -1,3 +1,5 @@
+// Start-up and the run: the display opened, the console cleared, the start screen drawn, the
+// pointer started, and the main loop entered.
 #include "core/canvas.h"
 #include "core/input.h"
 #include "core/keys.h"

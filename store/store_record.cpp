@@ -1,3 +1,4 @@
+// The Picture Store's record (the panel, printing) and the references each part is reached through.
 #include "store/store_record.h"
 
 namespace store {

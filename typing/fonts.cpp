@@ -1,3 +1,5 @@
+// The typing fonts: choosing a font, the width of each code, and drawing its glyphs one at a time
+// through the firmware's text call.
 #include "typing/fonts.h"
 
 #include <algorithm>

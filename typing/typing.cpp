@@ -1,3 +1,5 @@
+// The Typing tool: letters put on the canvas as they are typed and rubbed out, the typing dragged
+// about, the panel's style choices, and finishing with a click outside.
 #include "typing/typing.h"
 
 #include <algorithm>

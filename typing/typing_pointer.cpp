@@ -1,3 +1,5 @@
+// The Typing tool's pointer and caret: where letters will start, and the pointer over the typing
+// that can be dragged.
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+// The Typing tool's record (its state, the style, the renderer) and the references each part is
+// reached through.
 #include "typing/typing_record.h"
 
 namespace typing {

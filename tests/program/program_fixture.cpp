@@ -1,3 +1,5 @@
+// The program tests' fixture: the program run on a script on the headless host, the pointer erased
+// after, and the screen and state read back.
 #include "program_fixture.h"
 
 #include "core/panels.h"

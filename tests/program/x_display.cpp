@@ -1,3 +1,5 @@
+// A virtual X display for the window tests, and the window read back from it (an xwd dump parsed
+// into pixels).
 #include "x_display.h"
 
 namespace test_support {

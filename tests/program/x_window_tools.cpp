@@ -1,3 +1,5 @@
+// Talking to the X server as a window manager would, for the window tests: the window's name,
+// state, icon and class, a close request, the focus and grabs.
 #include "x_window_tools.h"
 
 #ifdef DAUBSTER_HAVE_SDL

@@ -1,3 +1,5 @@
+// The monkey: seeded random presses, drags, keys and waits over the whole program, the invariants
+// checked after every pass, a failing run shrunk to a short script.
 #include "reliability/support/monkey.h"
 
 #include <algorithm>
