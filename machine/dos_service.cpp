@@ -1,8 +1,8 @@
 // DOS services (interrupt 0x21): the console and the disk.
 //
 // The console belongs to the machine, not to the terminal that started the program: what
-// the program writes to standard output is recorded (tests read it) and the bell character
-// rings the host's bell. Console input is the host's typed characters, one a read, 0 when
+// the program writes to standard output goes to the Console (console.h), which records it
+// and rings the host's bell. Console input is the host's typed characters, one a read, 0 when
 // none is waiting; a key DOS gives as two bytes arrives as two reads. The disk functions go
 // to the DosDisk (dos_disk.h). Every call is counted by its function number (AH); an unknown
 // function fails as DOS fails, with the carry set and error 1.
@@ -14,17 +14,11 @@
 namespace machine {
 namespace {
 
-constexpr uint8_t BELL = 7;
 constexpr uint8_t DIRECT_CONSOLE_INPUT = 0xFF;
 constexpr uint16_t STANDARD_OUTPUT = 1;
 constexpr uint16_t STANDARD_ERROR = 2;
 
 }  // namespace
-
-void Machine::console_write(uint8_t character) {
-  console_output_.push_back(character);
-  if (character == BELL) host_.bell();
-}
 
 uint8_t Machine::console_read() {
   pump_and_present();
@@ -52,12 +46,7 @@ uint8_t Machine::console_read() {
 
 // Function 9: the string at DS:DX up to its '$'; a string without one ends with its region.
 void Machine::console_write_string(DosRegisters& regs) {
-  const std::span<const std::byte> text = memory_.readable_from(FarAddress{regs.dx, regs.ds});
-  for (const std::byte b : text) {
-    const uint8_t character = std::to_integer<uint8_t>(b);
-    if (character == '$') break;
-    console_write(character);
-  }
+  console_.write_string(memory_.readable_from(FarAddress{regs.dx, regs.ds}));
   regs.ax = with_low_byte(regs.ax, '$');
 }
 
@@ -69,9 +58,7 @@ void Machine::write_handle(DosRegisters& regs) {
     return;
   }
   const std::span<const std::byte> bytes = memory_.readable_from(FarAddress{regs.dx, regs.ds});
-  const std::size_t count = std::min<std::size_t>(regs.cx, bytes.size());
-  for (std::size_t i = 0; i < count; ++i) console_write(std::to_integer<uint8_t>(bytes[i]));
-  regs.ax = static_cast<uint16_t>(count);
+  regs.ax = static_cast<uint16_t>(console_.write_bytes(bytes, regs.cx));
 }
 
 DosRegisters Machine::dos(DosRegisters in) {
@@ -82,14 +69,14 @@ DosRegisters Machine::dos(DosRegisters in) {
   using namespace dos_functions;
   switch (function) {
     case CONSOLE_OUTPUT:
-      console_write(low_byte(in.dx));
+      console_.write(low_byte(in.dx));
       out.ax = with_low_byte(in.ax, low_byte(in.dx));
       break;
     case DIRECT_CONSOLE:
       if (low_byte(in.dx) == DIRECT_CONSOLE_INPUT) {
         out.ax = with_low_byte(in.ax, console_read());
       } else {
-        console_write(low_byte(in.dx));
+        console_.write(low_byte(in.dx));
         out.ax = with_low_byte(in.ax, low_byte(in.dx));
       }
       break;

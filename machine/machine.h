@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/console.h"
 #include "machine/dos_disk.h"
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
@@ -134,7 +135,7 @@ class Machine {
   bool pointer_open() const { return pointer_open_; }
 
   // Everything the program wrote to DOS standard output, in order.
-  const std::vector<uint8_t>& console_output() const { return console_output_; }
+  const std::vector<uint8_t>& console_output() const { return console_.output(); }
 
   // Shows a frame now if one is due and the picture changed.
   void present_if_due();
@@ -179,7 +180,6 @@ class Machine {
   bool sleep_for_scan(uint64_t deadline_us);
 
   // DOS pieces.
-  void console_write(uint8_t character);
   uint8_t console_read();
   void console_write_string(DosRegisters& regs);
   void write_handle(DosRegisters& regs);
@@ -192,7 +192,7 @@ class Machine {
   HostInput input_;
   std::array<uint8_t, KEY_STATE_BYTES> key_state_{};
   FarAddress key_state_address_{};
-  std::vector<uint8_t> console_output_;
+  Console console_;
   bool printer_byte_since_console_read_ = false;
   uint64_t printer_busy_until_us_ = 0;  // the printer works through the bytes sent until then
 
