@@ -23,8 +23,7 @@ constexpr uint16_t STANDARD_ERROR = 2;
 uint8_t Machine::console_read() {
   pump_and_present();
   console_read_for_pointer();
-  const bool printing = printer_byte_since_console_read_;
-  printer_byte_since_console_read_ = false;
+  const bool printing = printer_.take_printing();
   ++input_read_count(InputRead::ConsoleKey);
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();

@@ -20,6 +20,7 @@
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
+#include "machine/printer_port.h"
 
 namespace machine {
 
@@ -96,12 +97,6 @@ inline constexpr uint64_t DELAY_UNIT_US = 4'000;     // one unit of the program'
 // A console read that finds no key waiting takes this long, so a loop that only waits for a
 // key (or for the printer, reading keys by turns) lets time pass instead of spinning.
 inline constexpr uint64_t CONSOLE_IDLE_US = 250;
-// How long the printer takes over one byte: a whole picture (about 99,000 bytes) in about two
-// seconds. A console read between two bytes sent is the print going on, not a wait, so it does
-// not cost CONSOLE_IDLE_US; the port's own pace is the time a print takes.
-inline constexpr uint64_t PRINTER_BYTE_US = 20;
-// The printer's time is slept in pieces at least this long, not one tiny sleep a byte.
-inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
 // An idle program on a display of the host's own sleeps until input comes, or this long.
 inline constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
@@ -149,7 +144,6 @@ class Machine {
   void pointer_call(uint16_t function, std::span<uint16_t> block);
   void keyboard_call(uint16_t function, std::span<uint16_t> block);
   void printer_call(uint16_t function, std::span<uint16_t> block);
-  void printer_takes_byte();
   // A read paced on a prompt display: when the last one came, and how much new input the
   // program had taken in by then.
   struct PacedRead {
@@ -193,8 +187,7 @@ class Machine {
   std::array<uint8_t, KEY_STATE_BYTES> key_state_{};
   FarAddress key_state_address_{};
   Console console_;
-  bool printer_byte_since_console_read_ = false;
-  uint64_t printer_busy_until_us_ = 0;  // the printer works through the bytes sent until then
+  PrinterPort printer_;
 
   bool halt_when_host_stops_ = true;
   bool pointer_open_ = false;
