@@ -87,8 +87,9 @@ std::string press_panel_word(Rng& r) {
 
 std::string press_panel_area(Rng& r) {
   const char* button = button_word(r);
-  return "move " + xy(coordinate(r, 0, 319), coordinate(r, 0, 41)) + "\ndown " + button + "\nup " +
-         button + "\n";
+  const int y = coordinate(r, 0, 41);
+  const int x = coordinate(r, 0, 319);
+  return "move " + xy(x, y) + "\ndown " + button + "\nup " + button + "\n";
 }
 
 std::string press_palette(Rng& r) {
@@ -105,8 +106,11 @@ std::string press_palette(Rng& r) {
 
 std::string canvas_drag(Rng& r) {
   const char* button = button_word(r);
-  std::string s =
-      "move " + xy(coordinate(r, 0, 287), coordinate(r, 42, 249)) + "\ndown " + button + "\n";
+  // One draw at a time: the order of a call's arguments is the compiler's to choose, and a
+  // seed must mean the same actions with every compiler.
+  const int start_y = coordinate(r, 42, 249);
+  const int start_x = coordinate(r, 0, 287);
+  std::string s = "move " + xy(start_x, start_y) + "\ndown " + button + "\n";
   const int moves = r.between(0, 10);
   for (int i = 0; i < moves; ++i) {
     // Mostly on the canvas, sometimes off it onto the bar or the panel.
@@ -166,7 +170,9 @@ std::string typed(Rng& r) {
 
 std::string odd_buttons(Rng& r) {
   // Both buttons down together, let go in either order.
-  std::string s = "move " + xy(coordinate(r, 0, 319), coordinate(r, 0, 249)) + "\n";
+  const int start_y = coordinate(r, 0, 249);
+  const int start_x = coordinate(r, 0, 319);
+  std::string s = "move " + xy(start_x, start_y) + "\n";
   s += "down left\ndown right\n";
   s += r.chance(50) ? "up left\nup right\n" : "up right\nup left\n";
   return s;
@@ -181,7 +187,11 @@ Action one_action(Rng& r) {
   if (pick < 72) return hold_or_let_go(r);
   if (pick < 86) return typed(r);
   if (pick < 91) return "wait " + std::to_string(r.between(0, 1500)) + "\n";
-  if (pick < 97) return "move " + xy(coordinate(r, 0, 319), coordinate(r, 0, 249)) + "\n";
+  if (pick < 97) {
+    const int y = coordinate(r, 0, 249);
+    const int x = coordinate(r, 0, 319);
+    return "move " + xy(x, y) + "\n";
+  }
   return odd_buttons(r);
 }
 
