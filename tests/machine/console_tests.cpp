@@ -3,7 +3,6 @@
 // with its region.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@ using machine::Console;
 using machine_test::FakeHost;
 
 std::vector<std::byte> bytes(const std::string& text) {
-  std::vector<std::byte> out(text.size());
-  std::memcpy(out.data(), text.data(), text.size());
+  std::vector<std::byte> out;
+  for (const char c : text) out.push_back(static_cast<std::byte>(c));
   return out;
 }
 
