@@ -122,7 +122,9 @@ app::RescueSettings rescue_settings(const app::Options& options, bool window) {
   rescue.store = disks.store;
   // Headless runs make no PNG copies after Keep either.
   rescue.png_copies = window && !options.no_png_copies;
+#ifdef DAUBSTER_TEST_HOOKS
   rescue.write_budget = app::test_write_budget(disks.test_settings);
+#endif
   return rescue;
 }
 
