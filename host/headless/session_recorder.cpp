@@ -25,7 +25,7 @@ constexpr ButtonName BUTTONS[] = {{machine::BUTTON_LEFT, "left"}, {machine::BUTT
 }  // namespace
 
 SessionRecorder::SessionRecorder(machine::Host& inner, const std::filesystem::path& file)
-    : inner_(inner), file_(std::fopen(file.c_str(), "w")) {
+    : PassingHost(inner), file_(std::fopen(file.c_str(), "w")) {
   if (file_ == nullptr) throw std::runtime_error("cannot write the record '" + file.string() + "'");
   std::fputs(
       "# A Daubster session as it was recorded; play it again with\n"
@@ -42,14 +42,14 @@ SessionRecorder::~SessionRecorder() {
 
 void SessionRecorder::set_pointer_captured(bool captured) {
   captured_ = captured;
-  inner_.set_pointer_captured(captured);
+  inner().set_pointer_captured(captured);
 }
 
 bool SessionRecorder::pump(machine::HostInput& input) {
   const InputBefore before{input.pressed, input.motion_x, input.motion_y,
                            input.console_keys.size()};
-  const bool go_on = inner_.pump(input);
-  last_time_us_ = inner_.now_us();
+  const bool go_on = inner().pump(input);
+  last_time_us_ = inner().now_us();
   write_input(before, input);
   return go_on;
 }

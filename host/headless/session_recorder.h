@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/host.h"
+#include "machine/passing_host.h"
 
 namespace headless {
 
-class SessionRecorder : public machine::Host {
+class SessionRecorder : public machine::PassingHost {
  public:
   // Throws std::runtime_error naming the file when it cannot be written.
   SessionRecorder(machine::Host& inner, const std::filesystem::path& file);
@@ -22,21 +22,8 @@ class SessionRecorder : public machine::Host {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  uint64_t now_us() override { return inner_.now_us(); }
   bool pump(machine::HostInput& input) override;
-  void wait_until(uint64_t deadline_us) override { inner_.wait_until(deadline_us); }
-  void present(const machine::Frame& frame) override { inner_.present(frame); }
-  bool wants_argb() const override { return inner_.wants_argb(); }
-  bool prompt_display() const override { return inner_.prompt_display(); }
-  uint64_t next_input_us() override { return inner_.next_input_us(); }
   void set_pointer_captured(bool captured) override;
-  void bell() override { inner_.bell(); }
-  void attach_screen(const machine::Graphics& screen) override { inner_.attach_screen(screen); }
-  void detach_screen(const machine::Graphics& screen) override { inner_.detach_screen(screen); }
-  void file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) override {
-    inner_.file_replaced(host_path, dos_name);
-  }
-  machine::PrinterSink& printer() override { return inner_.printer(); }
 
  private:
   // What write_input needs of the input record as it was before the pump.
@@ -51,7 +38,6 @@ class SessionRecorder : public machine::Host {
   void move_to(int x, int y);
   void catch_up(uint64_t time_us);
 
-  machine::Host& inner_;
   std::FILE* file_ = nullptr;
   uint64_t last_time_us_ = 0;
   uint64_t replay_time_us_ = 0;  // when the replay will reach the next step written
