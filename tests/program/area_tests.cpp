@@ -13,15 +13,13 @@
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/area.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
 
-constexpr int MAIN_DRAW = 1;
-constexpr int MAIN_UNDO = 3;
-constexpr int MAIN_AREA = 18;
 constexpr uint8_t MARKER_XOR = 14;
 
 struct Box {

@@ -8,15 +8,12 @@
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/brush.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
-
-constexpr int MAIN_DRAW = 1;
-constexpr int MAIN_BRUSH = 2;
-constexpr int MAIN_JAR_1 = 5;
 
 // Brush panel buttons.
 constexpr int BLOCK = 1, VAST = 2, QUIT = 3, ROUND = 4, LARGE = 5, AIRBRUSH = 6, MEDIUM = 7,

@@ -15,14 +15,12 @@
 #include "paint/fill.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
 
-constexpr int UNDO = 3;
-constexpr int POLYS = 11;
-constexpr int FILL = 12;
 constexpr int POLYS_QUIT = 2;
 
 using machine::graphics_functions::DEFINE_PATTERN;
@@ -31,7 +29,7 @@ using machine::graphics_functions::FLOOD_FILL;
 constexpr int CANVAS_PIXELS = 288 * 208;
 
 std::string fill_tool() {
-  return press(core::PANEL_MAIN, FILL);
+  return press(core::PANEL_MAIN, MAIN_FILL);
 }
 
 class FillTest : public ProgramTest {
@@ -82,7 +80,7 @@ TEST_F(FillTest, BaseColourFillsTheWholeEmptyCanvasAndStopsAtItsEdge) {
 }
 
 TEST_F(FillTest, FillIsBoundedByADrawnShape) {
-  run_program(press(core::PANEL_MAIN, POLYS) + "move 100 100\ndown left\nwait 60\n" +
+  run_program(press(core::PANEL_MAIN, MAIN_POLYS) + "move 100 100\ndown left\nwait 60\n" +
               "move 160 160\nwait 120\nup left\nwait 120\n" + press(core::PANEL_POLYS, POLYS_QUIT) +
               colour_4() + fill_tool() + "click 130 130\nwait 100\n");
   EXPECT_EQ(count_pixels(101, 101, 159, 159, 4), 59 * 59);
@@ -92,7 +90,7 @@ TEST_F(FillTest, FillIsBoundedByADrawnShape) {
 }
 
 TEST_F(FillTest, FillOutsideAShapeLeavesItsInside) {
-  run_program(press(core::PANEL_MAIN, POLYS) + "move 100 100\ndown left\nwait 60\n" +
+  run_program(press(core::PANEL_MAIN, MAIN_POLYS) + "move 100 100\ndown left\nwait 60\n" +
               "move 160 160\nwait 120\nup left\nwait 120\n" + press(core::PANEL_POLYS, POLYS_QUIT) +
               colour_4() + fill_tool() + "click 30 200\nwait 100\n");
   EXPECT_EQ(count_pixels(101, 101, 159, 159, 0), 59 * 59);
@@ -117,11 +115,12 @@ TEST_P(FillUndo, UndoExchangesTheFillWithThePictureBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Fill, FillUndo,
                          ::testing::Values(UndoCase{"none", "", CANVAS_PIXELS},
-                                           UndoCase{"button", press(core::PANEL_MAIN, UNDO), 0},
+                                           UndoCase{"button", press(core::PANEL_MAIN, MAIN_UNDO),
+                                                    0},
                                            UndoCase{"escape", "type \\e\nwait 60\n", 0},
                                            UndoCase{"twice",
-                                                    press(core::PANEL_MAIN, UNDO) +
-                                                        press(core::PANEL_MAIN, UNDO),
+                                                    press(core::PANEL_MAIN, MAIN_UNDO) +
+                                                        press(core::PANEL_MAIN, MAIN_UNDO),
                                                     CANVAS_PIXELS}),
                          CaseName());
 

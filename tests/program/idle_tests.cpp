@@ -12,6 +12,7 @@
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_state.h"
 #include "program/script_steps.h"
@@ -51,7 +52,6 @@ Outcome run_script(headless::HeadlessHost& host, const std::string& script) {
                  host.frames_presented()};
 }
 
-constexpr int MAIN_BRUSH = 2;
 constexpr int BRUSH_VAST = 2, BRUSH_AIRBRUSH = 6;
 
 TEST(IdleRule, LongWaitsAreSkippedAndGiveTheSamePixelsAsRunningEveryPass) {

@@ -15,15 +15,13 @@
 #include "machine/machine.h"
 #include "paint/jars.h"
 #include "platform/firmware.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_state.h"
 #include "program/recording_host.h"
 #include "program/script_steps.h"
 
 namespace {
-
-constexpr int DRAW = 1;
-constexpr int JAR_2 = 10;
 
 // Whether a panel text cell (column, row; rows count up from the bottom) of a shown frame
 // holds any pixel of the index.
@@ -69,7 +67,7 @@ class JarFlashAtAnyMoment : public JarFlashTest, public ::testing::WithParamInte
 TEST_P(JarFlashAtAnyMoment, FillingJarTwoShowsThreeFlashesWithDrawMarkedThroughout) {
   // Start-up, then the op key held over Jar-2 and a click there, then the key let go.
   run_program("wait " + std::to_string(200 + GetParam()) + "\nkeydown op\n" +
-              press(core::PANEL_MAIN, JAR_2) + "wait 300\nkeyup op\nwait 200\n");
+              press(core::PANEL_MAIN, MAIN_JAR_2) + "wait 300\nkeyup op\nwait 200\n");
   ASSERT_EQ(paint::jar_state.jars[1].tool, core::TOOL_DRAW) << "Jar-2 was filled, not picked up";
   ASSERT_EQ(core::tools.current_tool, core::TOOL_DRAW);
 
@@ -79,7 +77,7 @@ TEST_P(JarFlashAtAnyMoment, FillingJarTwoShowsThreeFlashesWithDrawMarkedThrougho
   // From the first frame that shows the main panel with Draw marked to the last.
   std::size_t first = 0;
   while (first < frames.size()) {
-    const Markers draw = markers_in(frames[first], DRAW);
+    const Markers draw = markers_in(frames[first], MAIN_DRAW);
     if (draw.left && draw.right) break;
     ++first;
   }
@@ -89,9 +87,9 @@ TEST_P(JarFlashAtAnyMoment, FillingJarTwoShowsThreeFlashesWithDrawMarkedThrougho
   bool jar_shown = false;
   std::size_t frames_marked = 0;
   for (std::size_t i = first; i < frames.size(); ++i) {
-    const Markers draw = markers_in(frames[i], DRAW);
+    const Markers draw = markers_in(frames[i], MAIN_DRAW);
     EXPECT_TRUE(draw.left && draw.right) << "Draw unmarked in frame " << i;
-    const Markers jar = markers_in(frames[i], JAR_2);
+    const Markers jar = markers_in(frames[i], MAIN_JAR_2);
     EXPECT_EQ(jar.left, jar.right) << "Jar-2 half-marked in frame " << i;
     if (jar.left && jar.right) {
       ++frames_marked;

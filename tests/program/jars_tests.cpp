@@ -12,20 +12,13 @@
 #include "paint/brush.h"
 #include "paint/jars.h"
 #include "paint/polys.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
 
-// Main-panel buttons.
-constexpr int DRAW = 1;
-constexpr int BRUSH = 2;
-constexpr int UNDO = 3;
-constexpr int LINE = 6;
-constexpr int POLYS = 11;
-constexpr int FILL = 12;
-constexpr int JAR_BUTTON[4] = {5, 10, 15, 20};
 // Polys panel buttons.
 constexpr int POLYS_QUIT = 2;
 constexpr int POLYS_FILLED = 4;
@@ -35,12 +28,12 @@ std::string main_button(int n) {
   return press(core::PANEL_MAIN, n);
 }
 std::string pick_up(int j) {
-  return main_button(JAR_BUTTON[j]);
+  return main_button(MAIN_JARS[j]);
 }
 
 // The op key held with the pointer over a Jar fills it; the jar keys, if given, around it.
 std::string fill_jar(int j, const std::string& jar_key = "") {
-  std::string s = "move " + button_middle(core::PANEL_MAIN, JAR_BUTTON[j]) + "\n";
+  std::string s = "move " + button_middle(core::PANEL_MAIN, MAIN_JARS[j]) + "\n";
   if (!jar_key.empty()) s += "keydown " + jar_key + "\n";
   s += "keydown op\nwait 300\nkeyup op\nwait 60\n";
   if (!jar_key.empty()) s += "keyup " + jar_key + "\nwait 60\n";
@@ -66,7 +59,7 @@ TEST_F(JarsTest, JarFourRightAfterStartMakesFillWithPattern32) {
   EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
   EXPECT_EQ(colour::palette.palette_selection, 32);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);  // no panel opens
-  expect_only_marked(FILL);
+  expect_only_marked(MAIN_FILL);
   // The selection pad shows the pattern: its colours are those of pattern 32 (10 and 1).
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 1), 29 * 25);
   EXPECT_GT(count_pixels(290, 43, 318, 67, 10), 0);
@@ -125,7 +118,7 @@ TEST_P(JarThreeWays, PicksUpAirbrushVastPattern16) {
   EXPECT_EQ(paint::brush.spray_divisor, 20);
   EXPECT_EQ(colour::palette.palette_selection, 16);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
-  expect_only_marked(BRUSH);
+  expect_only_marked(MAIN_BRUSH);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jars, JarThreeWays,
@@ -145,7 +138,7 @@ class UndoAfterPickUp : public JarsTest, public ::testing::WithParamInterface<Un
 TEST_P(UndoAfterPickUp, PickUpTakesTheSnapshot) {
   // A Draw line, then (maybe) a Jar picked up, then Undo.
   run_program("move 50 100\ndown left\nwait 60\nmove 150 100\nwait 120\nup left\nwait 60\n" +
-              GetParam().between + main_button(UNDO));
+              GetParam().between + main_button(MAIN_UNDO));
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), GetParam().line_pixels);
   EXPECT_EQ(count_pixels(50, 100, 150, 100, 1), GetParam().line_pixels);
 }
@@ -159,12 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Jars, UndoAfterPickUp,
 class JarKeyHeld : public JarsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(JarKeyHeld, JarKeepsNoColourAndPickUpLeavesTheSelection) {
-  run_program(colour_4() + fill_jar(1, GetParam()) + colour_2() + main_button(LINE) + pick_up(1));
+  run_program(colour_4() + fill_jar(1, GetParam()) + colour_2() + main_button(MAIN_LINE) +
+              pick_up(1));
   EXPECT_EQ(paint::jar_state.jars[1].colour, paint::NO_COLOUR);
   EXPECT_EQ(paint::jar_state.jars[1].tool, core::TOOL_DRAW);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
   EXPECT_EQ(colour::palette.palette_selection, 2);
-  expect_only_marked(DRAW);
+  expect_only_marked(MAIN_DRAW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jars, JarKeyHeld, ::testing::Values("jar0", "jar1"));
@@ -176,7 +170,7 @@ TEST_F(JarsTest, JarFilledWithoutJarKeyKeepsTheColour) {
 }
 
 TEST_F(JarsTest, JarFilledWithLineKeepsItsSettings) {
-  run_program(main_button(LINE) + fill_jar(0) + main_button(DRAW) + pick_up(0));
+  run_program(main_button(MAIN_LINE) + fill_jar(0) + main_button(MAIN_DRAW) + pick_up(0));
   const paint::Jar& jar = paint::jar_state.jars[0];
   EXPECT_EQ(jar.tool, core::TOOL_LINE);
   EXPECT_EQ(jar.colour, 1);
@@ -186,12 +180,12 @@ TEST_F(JarsTest, JarFilledWithLineKeepsItsSettings) {
   EXPECT_EQ(core::tools.current_tool, core::TOOL_LINE);
   EXPECT_EQ(paint::brush.brush_shape, paint::SHAPE_ROUND);
   EXPECT_EQ(paint::brush.brush_size, paint::SIZE_MEDIUM);
-  expect_only_marked(LINE);
+  expect_only_marked(MAIN_LINE);
 }
 
 TEST_F(JarsTest, JarFilledWithBrushStoresShapeAndSize) {
   // The Brush panel's Block (1) and Tiny (9), then back to the main panel.
-  run_program(main_button(BRUSH) + press(core::PANEL_BRUSH, 1) + press(core::PANEL_BRUSH, 9) +
+  run_program(main_button(MAIN_BRUSH) + press(core::PANEL_BRUSH, 1) + press(core::PANEL_BRUSH, 9) +
               press(core::PANEL_BRUSH, 3) + fill_jar(2));
   const paint::Jar& jar = paint::jar_state.jars[2];
   EXPECT_EQ(jar.tool, core::TOOL_BRUSH);
@@ -201,11 +195,11 @@ TEST_F(JarsTest, JarFilledWithBrushStoresShapeAndSize) {
 }
 
 TEST_F(JarsTest, OpPressFlashEndsUnmarkedWithTheToolStillMarked) {
-  run_program(main_button(FILL) + fill_jar(3));
+  run_program(main_button(MAIN_FILL) + fill_jar(3));
   EXPECT_EQ(paint::jar_state.jars[3].tool, core::TOOL_FILL);
   EXPECT_EQ(paint::jar_state.jars[3].colour, 1);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
-  expect_only_marked(FILL);
+  expect_only_marked(MAIN_FILL);
 }
 
 TEST_F(JarsTest, FillingFlashesTheJarThreeTimes) {
@@ -217,18 +211,18 @@ TEST_F(JarsTest, FillingFlashesTheJarThreeTimes) {
       return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS,
                                          machine::graphics_functions::DRAW_TEXT);
     };
-    core::panels.button_hit = static_cast<uint8_t>(JAR_BUTTON[2]);
+    core::panels.button_hit = static_cast<uint8_t>(MAIN_JARS[2]);
     const uint64_t start = drawn();
     paint::fill_jar(2);
     texts = drawn() - start;
   });
   EXPECT_EQ(texts, 12u);
   EXPECT_EQ(paint::jar_state.jars[2].tool, core::TOOL_DRAW);
-  expect_only_marked(DRAW);
+  expect_only_marked(MAIN_DRAW);
 }
 
 TEST_F(JarsTest, OpPressBesideTheJarsFillsNone) {
-  run_program(main_button(LINE) + "move 150 15\nkeydown op\nwait 300\nkeyup op\nwait 60\n");
+  run_program(main_button(MAIN_LINE) + "move 150 15\nkeydown op\nwait 300\nkeyup op\nwait 60\n");
   EXPECT_EQ(paint::jar_state.jars[0].tool, 2);
   EXPECT_EQ(paint::jar_state.jars[1].tool, 2);
   EXPECT_EQ(paint::jar_state.jars[2].tool, 2);
@@ -238,11 +232,11 @@ TEST_F(JarsTest, OpPressBesideTheJarsFillsNone) {
 // A round trip: fill a Jar with Polys' filled circles in colour 4, change the method, pick the
 // Jar up again and paint with it.
 TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
-  run_program(main_button(POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
+  run_program(main_button(MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
-              colour_4() + fill_jar(1) + main_button(DRAW) + colour_2() + "type p\nwait 60\n" +
+              colour_4() + fill_jar(1) + main_button(MAIN_DRAW) + colour_2() + "type p\nwait 60\n" +
               press(core::PANEL_POLYS, 3) + press(core::PANEL_POLYS, POLYS_FILLED) +
-              press(core::PANEL_POLYS, POLYS_QUIT) + main_button(DRAW) + pick_up(1) +
+              press(core::PANEL_POLYS, POLYS_QUIT) + main_button(MAIN_DRAW) + pick_up(1) +
               "move 150 150\ndown left\nwait 60\nmove 165 150\nwait 120\nup left\nwait 120\n");
   const paint::Jar& jar = paint::jar_state.jars[1];
   EXPECT_EQ(jar.tool, core::TOOL_POLYS);
@@ -252,7 +246,7 @@ TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
   EXPECT_EQ(core::tools.current_tool, core::TOOL_POLYS);
   EXPECT_EQ(paint::polys.poly_filled, 1);
   EXPECT_EQ(paint::polys.poly_shape, paint::POLY_CIRCLE);
-  expect_only_marked(POLYS);
+  expect_only_marked(MAIN_POLYS);
   // A filled disc of radius 15 in colour 4, and nothing in colour 2.
   EXPECT_EQ(pixel(150, 150), 4);
   EXPECT_EQ(pixel(135, 150), 4);
@@ -264,11 +258,11 @@ TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
 }
 
 TEST_F(JarsTest, PickedUpPolysJarShowsOnTheNextPolysPanel) {
-  run_program(main_button(POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
+  run_program(main_button(MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
               fill_jar(0) + "type p\nwait 60\n" + press(core::PANEL_POLYS, 1) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
-              pick_up(0) + main_button(POLYS));
+              pick_up(0) + main_button(MAIN_POLYS));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
   EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_CIRCLE));
   EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED));

@@ -10,14 +10,11 @@
 
 #include "core/input.h"
 #include "core/panels.h"
+#include "program/buttons.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
-
-constexpr int LINE = 6;
-constexpr int RUBBER = 7;
-constexpr int FILL = 12;
 
 // The pixels of horizontal and vertical segments, ends included.
 std::set<Pixel> segment_pixels(const std::vector<std::pair<Pixel, Pixel>>& segments) {
@@ -44,7 +41,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 class LineDrag : public LineRubberTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineDrag, PaintsExactlyTheFixedSegments) {
-  run_program(press(core::PANEL_MAIN, LINE) + GetParam().script);
+  run_program(press(core::PANEL_MAIN, MAIN_LINE) + GetParam().script);
   const std::set<Pixel> expected = segment_pixels(GetParam().segments);
   EXPECT_EQ(painted(), expected);
   for (const Pixel& p : expected)
@@ -94,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineRubberTest, GridPutsLineEndsOnMultiplesOfEightFromTheCanvasCorner) {
   core::input.grid_option = 1;  // Line applies it when chosen on the main panel
-  run_program(press(core::PANEL_MAIN, LINE) + press_at(53, 101) + hold_at(133, 157) + release());
+  run_program(press(core::PANEL_MAIN, MAIN_LINE) + press_at(53, 101) + hold_at(133, 157) +
+              release());
   const std::set<Pixel> line = painted();
   ASSERT_FALSE(line.empty());
   const auto [x0, y0, x1, y1] = bounds_of(line);
@@ -109,7 +107,7 @@ TEST_F(LineRubberTest, GridPutsLineEndsOnMultiplesOfEightFromTheCanvasCorner) {
 
 TEST_F(LineRubberTest, PatternLineUsesThePatternAndTheBandStaysPlain) {
   // Pattern 16 from the palette bar: a checkerboard of colours 14 and 10.
-  run_program("click 297 197\n" + press(core::PANEL_MAIN, LINE) + press_at(40, 100) +
+  run_program("click 297 197\n" + press(core::PANEL_MAIN, MAIN_LINE) + press_at(40, 100) +
               hold_at(120, 180) + hold_at(140, 100) + release());
   // A band drawn with the pattern would not rub itself out and would leave pixels off the line.
   EXPECT_EQ(painted(), segment_pixels({{{40, 100}, {140, 100}}}));
@@ -122,25 +120,25 @@ TEST_F(LineRubberTest, PatternLineUsesThePatternAndTheBandStaysPlain) {
 
 // The whole canvas in colour 1 first, so what the Rubber leaves (colour 0) shows.
 std::string filled_canvas() {
-  return press(core::PANEL_MAIN, FILL) + "click 150 150\nwait 60\n";
+  return press(core::PANEL_MAIN, MAIN_FILL) + "click 150 150\nwait 60\n";
 }
 
 TEST_F(LineRubberTest, RubberClickPaintsOneSquareOfColourZero) {
-  run_program(filled_canvas() + press(core::PANEL_MAIN, RUBBER) + "click 100 150\nwait 120\n");
+  run_program(filled_canvas() + press(core::PANEL_MAIN, MAIN_RUBBER) + "click 100 150\nwait 120\n");
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 81);
   EXPECT_EQ(count_pixels(96, 146, 104, 154, 0), 81);
 }
 
 TEST_F(LineRubberTest, RubberIgnoresThePaletteSelection) {
   // Colour 4 chosen on the palette bar; the square is still colour 0.
-  run_program(filled_canvas() + "click 312 107\n" + press(core::PANEL_MAIN, RUBBER) +
+  run_program(filled_canvas() + "click 312 107\n" + press(core::PANEL_MAIN, MAIN_RUBBER) +
               "click 100 150\nwait 120\n");
   EXPECT_EQ(count_pixels(96, 146, 104, 154, 0), 81);
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), 0);
 }
 
 TEST_F(LineRubberTest, RubbedSquareAtTheCanvasEdgeStaysInsideTheCanvas) {
-  run_program(filled_canvas() + press(core::PANEL_MAIN, RUBBER) + "click 100 44\nwait 120\n" +
+  run_program(filled_canvas() + press(core::PANEL_MAIN, MAIN_RUBBER) + "click 100 44\nwait 120\n" +
               "click 284 247\nwait 120\n");
   // Bottom edge: rows 42..48 of the square; the panel rows under it keep the panel colour.
   EXPECT_EQ(count_pixels(96, 42, 104, 48, 0), 63);
@@ -151,7 +149,7 @@ TEST_F(LineRubberTest, RubbedSquareAtTheCanvasEdgeStaysInsideTheCanvas) {
 }
 
 TEST_F(LineRubberTest, RubberHeldAndDraggedRubsAlongThePath) {
-  run_program(filled_canvas() + press(core::PANEL_MAIN, RUBBER) + press_at(60, 100) +
+  run_program(filled_canvas() + press(core::PANEL_MAIN, MAIN_RUBBER) + press_at(60, 100) +
               hold_at(60, 100) + hold_at(200, 100) + release());
   // Both ends are rubbed, and nothing above or below the band of squares.
   EXPECT_EQ(count_pixels(56, 96, 64, 104, 0), 81);
@@ -161,7 +159,7 @@ TEST_F(LineRubberTest, RubberHeldAndDraggedRubsAlongThePath) {
 }
 
 TEST_F(LineRubberTest, UndoRemovesEveryChainedSegment) {
-  run_program(press(core::PANEL_MAIN, LINE) + press_at(50, 100) + hold_at(150, 100) +
+  run_program(press(core::PANEL_MAIN, MAIN_LINE) + press_at(50, 100) + hold_at(150, 100) +
               "keydown op\nwait 120\nkeyup op\n" + hold_at(150, 180) + release() +
               press(core::PANEL_MAIN, 3));
   EXPECT_TRUE(painted().empty());

@@ -12,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/firmware.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_state.h"
 #include "program/script_steps.h"
@@ -85,7 +86,6 @@ TEST(OwnDisplay, APressIsDrawnWithoutWaitingOutTheInputPaces) {
   EXPECT_LT(host.painted_us - host.presses_us[0], machine::CONSOLE_IDLE_US);
 }
 
-constexpr int MAIN_BRUSH = 2;
 constexpr int BRUSH_VAST = 2, BRUSH_AIRBRUSH = 6;
 
 TEST(OwnDisplay, AHeldAirbrushWithNoNewInputSpraysAtThePointersPace) {

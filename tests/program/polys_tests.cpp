@@ -13,13 +13,13 @@
 #include "core/panels.h"
 #include "core/tools.h"
 #include "paint/polys.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
 
-constexpr int MAIN_POLYS = 11;
 constexpr int SQUARE = 1;
 constexpr int QUIT = 2;
 constexpr int OBLONG = 3;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/panels.h"
+#include "program/buttons.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
 
 namespace {
 
-constexpr int MAIN_POLYS = 11;
 constexpr int FILLED = 4;
 constexpr int CIRCLE = 5;
 

@@ -15,6 +15,7 @@
 #include "core/tools.h"
 #include "host/headless/script.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
@@ -27,7 +28,6 @@ namespace {
 using typing::renderer;
 using typing::typing_state;
 
-constexpr int MAIN_TYPING = 16;
 constexpr int BOLD = 1, PADDING = 2, MONO = 3, QUIT = 7, TALL = 8, LEADING = 9, NO_LEADING = 10;
 constexpr int HELP = 14, WIDE = 15, SIZE = 16, SIZE_9 = 17, SIZE_12 = 18;
 

@@ -19,6 +19,7 @@
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
@@ -27,7 +28,6 @@ namespace {
 
 using colour::zoom;
 
-constexpr int MAIN_ZOOM = 8;
 constexpr int VIEW_CANVAS = 1;
 constexpr int QUIT = 2;
 constexpr int FLIP = 3;
