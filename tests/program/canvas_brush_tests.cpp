@@ -25,13 +25,6 @@ using Points = std::set<std::pair<int, int>>;
 
 class BrushTest : public ProgramTest {
  protected:
-  // A new machine and host with the program's state reset, for one more case in a table.
-  void fresh() {
-    machine_.reset();
-    host_ = headless::HeadlessHost{};
-    SetUp();
-  }
-
   void use_brush(uint8_t shape, uint8_t size) {
     paint::brush.brush_shape = shape;
     paint::brush.brush_size = size;
@@ -149,7 +142,7 @@ TEST_F(BrushTest, BlockFootprintsPerSize) {
   for (const auto& [size, h] : {std::pair{paint::SIZE_TINY, 1}, std::pair{paint::SIZE_MEDIUM, 2},
                                 std::pair{paint::SIZE_LARGE, 5}, std::pair{paint::SIZE_VAST, 10}}) {
     SCOPED_TRACE(testing::Message() << "size " << int{size});
-    fresh();
+    restart();
     use_brush(paint::SHAPE_BLOCK, size);
     hold_brush_at(100, 150, 60);
     Points expected;
@@ -163,7 +156,7 @@ TEST_F(BrushTest, RoundFootprintsAreDiscsOfTheHalfSize) {
   for (const auto& [size, h] : {std::pair{paint::SIZE_TINY, 1}, std::pair{paint::SIZE_MEDIUM, 2},
                                 std::pair{paint::SIZE_LARGE, 5}, std::pair{paint::SIZE_VAST, 10}}) {
     SCOPED_TRACE(testing::Message() << "size " << int{size});
-    fresh();
+    restart();
     use_brush(paint::SHAPE_ROUND, size);
     hold_brush_at(100, 150, 60);
     const Points dots = painted();
@@ -194,7 +187,7 @@ TEST_F(BrushTest, SprayFootprintsStayWithinTheLargestOffset) {
          {std::pair{paint::SIZE_TINY, 4}, std::pair{paint::SIZE_MEDIUM, 5},
           std::pair{paint::SIZE_LARGE, 10}, std::pair{paint::SIZE_VAST, 20}}) {
       SCOPED_TRACE(testing::Message() << "shape " << int{shape} << " size " << int{size});
-      fresh();
+      restart();
       use_brush(shape, size);
       hold_brush_at(100, 150, 200);
       const Points dots = painted();
@@ -236,7 +229,7 @@ TEST_F(BrushTest, HeldAirbrushKeepsFillingIn) {
   use_brush(paint::SHAPE_AIRBRUSH, paint::SIZE_VAST);
   hold_brush_at(100, 150, 40);
   const std::size_t short_hold = painted().size();
-  fresh();
+  restart();
   use_brush(paint::SHAPE_AIRBRUSH, paint::SIZE_VAST);
   hold_brush_at(100, 150, 1000);
   EXPECT_GT(painted().size(), short_hold + 20);
@@ -254,7 +247,7 @@ TEST_F(BrushTest, StrokesPaintAsFastAsThePointerIsPolledWithoutWaitingForTheDisp
         Case{"vast airbrush", paint::SHAPE_AIRBRUSH, false},
         Case{"vast stipple", paint::SHAPE_STIPPLE, false}}) {
     SCOPED_TRACE(c.name);
-    fresh();
+    restart();
     use_brush(c.shape, paint::SIZE_VAST);
     script("move 100 150\ndown left\nwait 300\nmove 140 170\nwait 300\nup left\nwait 60000\n");
     constexpr uint16_t SCAN_READ = machine::graphics_functions::READ_SCAN_POSITION;

@@ -24,15 +24,9 @@ constexpr std::string_view UNDO_BUTTON = "click 140 35\nwait 100\n";
 
 class CanvasTest : public ProgramTest {
  protected:
-  void fresh() {
-    machine_.reset();
-    host_ = headless::HeadlessHost{};
-    SetUp();
-  }
-
   // The canvas after a whole run of the program on the script.
   std::vector<uint8_t> canvas_after(std::string_view text) {
-    fresh();
+    restart();
     run_program(text);
     return canvas_pixels();
   }
@@ -168,7 +162,7 @@ TEST_F(SnapshotTest, RestoreExchangesOnlyWhileTheSnapshotIsValid) {
   EXPECT_EQ(pixel(10, 100), 3) << "an invalid snapshot must not be restored";
   EXPECT_EQ(paint::canvas.snapshot_valid, 0);
 
-  fresh();
+  restart();
   start([] {
     platform::plot_point(10, 100, 3);
     paint::restore_canvas();  // the snapshot of start-up: the blank canvas

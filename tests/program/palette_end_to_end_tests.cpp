@@ -28,11 +28,6 @@ const std::string SESSION =
 
 class SessionTest : public ProgramTest {
  protected:
-  void fresh() {
-    machine_.reset();
-    host_ = headless::HeadlessHost{};
-    SetUp();
-  }
   int dab_pixels() const {
     return count_pixels(190, 190, 210, 210, 10) + count_pixels(190, 190, 210, 210, 14);
   }
@@ -56,13 +51,13 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   EXPECT_GT(count_pixels(198, 198, 202, 202, 14), 0);
 
   // Escape is Undo on the Brush panel: the first takes the dab away, the line stays.
-  fresh();
+  restart();
   run_program(SESSION + "type \\e\nwait 60\n");
   EXPECT_EQ(dab_pixels(), 0);
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
 
   // The second brings the dab back exactly.
-  fresh();
+  restart();
   run_program(SESSION + "type \\e\nwait 60\ntype \\e\nwait 60\n");
   EXPECT_EQ(dab_pixels(), dab);
   EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
