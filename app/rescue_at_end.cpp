@@ -18,31 +18,12 @@ namespace app {
 
 namespace {
 
-picture_png::Colours colours_on_show(const machine::Graphics& screen) {
-  picture_png::Colours colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    colours[i] = machine::HARDWARE_COLOURS[screen.palette()[i] & 0x0F] & 0xFFFFFF;
-  return colours;
-}
-
 // The PNG copy as the window leaves one after Keep: the picture in the colours on show.
 bool write_png_copy(std::FILE* file, std::span<const std::byte> picture,
                     const picture_png::Colours& colours) {
   picture_png::CanvasPixels pixels;
   if (picture_png::picture_pixels(picture, pixels)) return false;
-  std::array<png_out::PaletteColour, 16> plte{};
-  for (std::size_t i = 0; i < plte.size(); ++i)
-    plte[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
-               static_cast<uint8_t>(colours[i])};
-  png_out::PngLayout layout;
-  layout.width = picture_png::CANVAS_WIDTH;
-  layout.height = picture_png::CANVAS_HEIGHT;
-  layout.bit_depth = 4;
-  layout.palette = plte;
-  layout.byte_per_pixel = true;
-  return png_out::write_png(file, layout, [&pixels](uint32_t y) {
-    return pixels.data() + static_cast<std::size_t>(y) * picture_png::CANVAS_WIDTH;
-  });
+  return picture_png::write_canvas_png_to(file, pixels, colours);
 }
 
 }  // namespace
@@ -66,9 +47,8 @@ void rescue_canvas(machine::Machine& machine, const RescueSettings& settings,
   keep.store = settings.store;
   keep.write_budget = settings.write_budget;
   if (settings.png_copies) {
-    keep.png_copy = [&picture, colours = colours_on_show(machine.graphics())](std::FILE* file) {
-      return write_png_copy(file, picture, colours);
-    };
+    keep.png_copy = [&picture, colours = picture_png::colours_on_show(machine.graphics())](
+                        std::FILE* file) { return write_png_copy(file, picture, colours); };
   }
   notifier.tell(rescue::told(rescue::keep_picture(keep, picture), settings.store));
 }

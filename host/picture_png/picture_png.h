@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -16,6 +17,10 @@
 
 #include "common/canvas_geometry.h"
 #include "host/picture_png/colour_dither.h"
+
+namespace machine {
+class Graphics;
+}
 
 namespace picture_png {
 
@@ -66,6 +71,12 @@ Problem read_png_canvas(const std::filesystem::path& path, CanvasPixels& pixels,
 // existing file is refused and left alone.
 Problem write_canvas_png(const std::filesystem::path& path, const CanvasPixels& pixels,
                          const Colours& colours, bool replace);
+
+// The same into a file already open; false when a write fails.
+bool write_canvas_png_to(std::FILE* file, const CanvasPixels& pixels, const Colours& colours);
+
+// What each palette index of a machine's screen shows now, whatever the palette was changed to.
+Colours colours_on_show(const machine::Graphics& screen);
 
 // Writes bytes to a file the same way.
 Problem write_file_whole(const std::filesystem::path& path, std::span<const std::byte> bytes,

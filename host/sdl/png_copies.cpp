@@ -10,21 +10,11 @@
 #include "machine/machine.h"
 
 namespace desktop {
-namespace {
-
-picture_png::Colours colours_on_show(const machine::Graphics& screen) {
-  picture_png::Colours colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    colours[i] = machine::HARDWARE_COLOURS[screen.palette()[i] & 0x0F] & 0xFFFFFF;
-  return colours;
-}
-
-}  // namespace
 
 void SdlHost::file_replaced(const std::filesystem::path& host_path, std::string_view dos_name) {
   if (!options_.png_copies || screen_ == nullptr) return;
   if (const picture_png::Problem problem =
-          picture_png::write_png_copy(host_path, dos_name, colours_on_show(*screen_)))
+          picture_png::write_png_copy(host_path, dos_name, picture_png::colours_on_show(*screen_)))
     std::fprintf(stderr, "daubster: no PNG copy of the picture: %s\n", problem->c_str());
 }
 
