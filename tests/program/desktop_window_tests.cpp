@@ -144,8 +144,14 @@ class DesktopWindow : public ::testing::Test {
     tool_output({"xdotool", "key", "Return"});
     std::this_thread::sleep_for(500ms);
     if (failing) {
-      tool_output({"xdotool", "key", "x"});
+      // The message throws away keys typed before it is up, so its key waits for the box
+      // (dark grey inside) and a moment more, however slow the machine is.
+      const auto box_up = [](const WindowShot& s) { return s.screen_pixel(30, 100) == 0x555555; };
+      EXPECT_TRUE(wait_for_shot(box_up)) << "no message box after the failed Keep";
       std::this_thread::sleep_for(300ms);
+      tool_output({"xdotool", "key", "x"});
+      EXPECT_TRUE(wait_for_shot([&](const WindowShot& s) { return !box_up(s); }))
+          << "the message box stayed after a key";
     }
   }
   void quit_and_exit() {
