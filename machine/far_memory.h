@@ -12,13 +12,9 @@
 #include <span>
 #include <vector>
 
-namespace machine {
+#include "machine/contract.h"
 
-struct FarAddress {
-  uint16_t offset = 0;
-  uint16_t segment = 0;
-  friend bool operator==(const FarAddress&, const FarAddress&) = default;
-};
+namespace machine {
 
 class FarMemory {
  public:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "machine/console.h"
+#include "machine/contract.h"
 #include "machine/dos_disk.h"
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
@@ -23,22 +24,6 @@
 #include "machine/printer_port.h"
 
 namespace machine {
-
-// Thrown out of any service when the run must end: the program ended its process (DOS
-// function 0x4C), or the host wants to stop (the script is over, the window was closed).
-// The program keeps no resources of its own, so unwinding from any depth is clean.
-struct MachineHalt {
-  enum class Reason { ProcessExit, HostStopped };
-  Reason reason = Reason::HostStopped;
-  int status = 0;
-};
-
-// DOS registers in and out of interrupt 0x21.
-struct DosRegisters {
-  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
-  uint16_t ds = 0, es = 0;  // segments for calls that take addresses
-  bool carry = false;
-};
 
 // The halves of a register, and a count too big for one.
 inline uint8_t high_byte(uint16_t word) {
@@ -82,12 +67,6 @@ class CallCounts {
   int last_function_ = -1;
   std::array<uint64_t, 256> dos_{};
 };
-
-// Firmware subsystems.
-inline constexpr uint16_t SUBSYSTEM_PRINTER = 1;
-inline constexpr uint16_t SUBSYSTEM_POINTER = 5;
-inline constexpr uint16_t SUBSYSTEM_GRAPHICS = 6;
-inline constexpr uint16_t SUBSYSTEM_KEYBOARD = 9;
 
 // Machine timing.
 inline constexpr uint64_t FRAME_PERIOD_US = 16'667;  // 60 Hz display refresh

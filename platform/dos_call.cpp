@@ -1,6 +1,9 @@
 // The one generic DOS call (interrupt 0x21) and the machine's busy delay.
 #include "platform/firmware.h"
 
+// Binds: it raises the machine's DOS interrupt and busy delay.
+#include "machine/machine.h"
+
 namespace platform {
 
 int16_t call_dos(const DosCall& call) {

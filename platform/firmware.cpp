@@ -6,6 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+// The one place that binds: it maps storage into the machine's far memory and raises its
+// firmware interrupt, so it sees the machine itself, not only the contract.
+#include "machine/machine.h"
 #include "platform/firmware_calls.h"
 
 namespace platform {

@@ -3,7 +3,8 @@
 // Each operation fills a parameter block of 16-bit words in fixed storage and raises the
 // firmware interrupt of the bound machine. Drawing calls read their attributes through a far
 // address to an attribute block kept here between calls; set_*_attributes rewrite a whole
-// block. Nothing above this file talks to the machine.
+// block. Nothing above this file talks to the machine, and it shows the program only the
+// machine's contract (machine/contract.h).
 #pragma once
 
 #include <array>
@@ -11,9 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/far_memory.h"
-#include "machine/firmware_functions.h"
-#include "machine/machine.h"
+#include "machine/contract.h"
 #include "platform/colour_codes.h"
 
 namespace platform {

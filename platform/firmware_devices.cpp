@@ -1,7 +1,8 @@
 // The pointer (subsystem 5), keyboard-state (subsystem 9) and printer (subsystem 1) functions.
 #include <array>
 
-#include "machine/firmware_functions.h"
+// Binds: it reads the keyboard state table through the machine's far memory.
+#include "machine/machine.h"
 #include "platform/firmware.h"
 #include "platform/firmware_calls.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/picture_names.h"
 #include "core/canvas.h"
-#include "machine/firmware_functions.h"
+#include "machine/contract.h"
 
 namespace store {
 
