@@ -261,9 +261,14 @@ constexpr GraphicsFunctionEntry FUNCTIONS[] = {
     {READ_SCAN_POSITION, 1, false, S::read_scan_position},
 };
 
-// Each function once, in rising order.
-static_assert(std::ranges::adjacent_find(FUNCTIONS, std::ranges::greater_equal{},
-                                         &GraphicsFunctionEntry::function) == std::end(FUNCTIONS));
+// Each function once, in rising order (a plain loop: the web build's library has no ranges
+// adjacent_find).
+constexpr bool in_rising_order() {
+  for (std::size_t i = 1; i < std::size(FUNCTIONS); ++i)
+    if (FUNCTIONS[i - 1].function >= FUNCTIONS[i].function) return false;
+  return true;
+}
+static_assert(in_rising_order());
 
 // The table by function number, for a lookup without a search.
 constexpr auto BY_NUMBER = [] {
