@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "fake_host.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
@@ -265,7 +266,8 @@ std::vector<Case> cases() {
        }},
       {"clip rectangle alone does not switch clipping on",
        [as](BlocksTest& t) {
-         as(t).call(SET_CLIP_RECTANGLE, {1, 0, 42, 287, 249});
+         as(t).call(SET_CLIP_RECTANGLE, {1, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                                         common::CANVAS_RIGHT, common::CANVAS_TOP});
          as(t).point_call(FILL_POLYGON, {1, 0, 7, 0, 0}, WIDE);
        },
        [](Graphics& g) { g.fill_polygon(solid(7), WIDE); }},

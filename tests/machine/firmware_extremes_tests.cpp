@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "fake_host.h"
 #include "machine/firmware_functions.h"
 #include "machine/machine.h"
@@ -169,8 +170,14 @@ const Row ROWS[] = {
      }},
     {"attribute words of 0xFFFF and slot 0xFFFF",
      [](ExtremesTest& t) {
-       point_call(t, DRAW_POLYLINE, {0, M1, M1, M1, M1}, {0, 42, 287, 249}, 2);
-       point_call(t, DRAW_POLYLINE, {M1, M1, M1, M1, M1}, {0, 42, 287, 249}, 2);
+       point_call(
+           t, DRAW_POLYLINE, {0, M1, M1, M1, M1},
+           {common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP},
+           2);
+       point_call(
+           t, DRAW_POLYLINE, {M1, M1, M1, M1, M1},
+           {common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP},
+           2);
        point_call(t, FILL_POLYGON, {2, M1, 0, 0, 0}, {0, 0, 319, 0, 319, 249, 0, 249}, 4);
        point_call(t, FILL_POLYGON, {M1, 0, M1, 0, 0}, {0, 0, 319, 0, 319, 249, 0, 249}, 4);
      }},
@@ -332,7 +339,8 @@ const Row ROWS[] = {
                {static_cast<uint16_t>(MAX - 3), MAX, MAX, MAX},
                {M1, M1, 2, 2},
                {316, 0, 323, 3},
-               {0, 42, 287, 249}}) {
+               {common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                common::CANVAS_TOP}}) {
            as(t).call(SAVE_IMAGE, {at.offset, at.segment, x0, y0, x1, y1});
          }
          as(t).call(SAVE_IMAGE, {static_cast<uint16_t>(at.offset + 30), at.segment, 0, 0, 7, 7});

@@ -2,6 +2,7 @@
 // video memory whatever its arguments (the sanitizer build catches the latter).
 #include <limits>
 
+#include "common/canvas_geometry.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -100,7 +101,8 @@ TEST_F(ClippingTest, WithClippingOnNothingOutsideTheCanvasChanges) {
   busy_picture();
   define_pattern(8, {0x1234, 0x5678, 0x9ABC, 0xDEF0});
   std::vector<std::byte> image(Graphics::image_bytes(288, 208));
-  gfx().save_image(image, 0, 42, 287, 249);
+  gfx().save_image(image, common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                   common::CANVAS_TOP);
   gfx().set_clip_rectangle(287, 249, 0, 42);  // corners in either order
   gfx().set_clipping(true);
   const auto before = screen();
@@ -140,7 +142,8 @@ TEST_F(ClippingTest, ReadPixelOutsideTheScreenIsZero) {
 }
 
 TEST_F(ClippingTest, ClipRectangleWaitsForClippingAndOpenSwitchesItOff) {
-  gfx().set_clip_rectangle(0, 42, 287, 249);
+  gfx().set_clip_rectangle(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                           common::CANVAS_TOP);
   gfx().draw_marker(3, Point{300, 10});
   EXPECT_EQ(gfx().pixel(300, 10), 3) << "setting the rectangle alone must not clip";
   gfx().set_clipping(true);

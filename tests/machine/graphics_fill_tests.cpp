@@ -1,4 +1,5 @@
 // Flood fill, polygons and patterns.
+#include "common/canvas_geometry.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -61,7 +62,8 @@ TEST_F(FillTest, FillWithTheRegionsOwnColourChangesNothing) {
 }
 
 TEST_F(FillTest, FillStopsAtTheClipRectangleAndIgnoresSeedsOutsideIt) {
-  gfx().set_clip_rectangle(0, 42, 287, 249);
+  gfx().set_clip_rectangle(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                           common::CANVAS_TOP);
   gfx().set_clipping(true);
   gfx().flood_fill(solid(4), Point{300, 10});
   EXPECT_EQ(count(4), 0);

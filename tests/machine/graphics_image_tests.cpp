@@ -1,4 +1,5 @@
 // Saved images, the exchange of restore_image, overlays and rectangle copies.
+#include "common/canvas_geometry.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -11,19 +12,22 @@ class ImageTest : public GraphicsTest {};
 TEST_F(ImageTest, CanvasImageHasTheDocumentedSizeAndHeader) {
   EXPECT_EQ(Graphics::image_bytes(288, 208), 29968u);
   std::vector<std::byte> image(29968);
-  ASSERT_TRUE(gfx().save_image(image, 0, 42, 287, 249));
+  ASSERT_TRUE(gfx().save_image(image, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                               common::CANVAS_RIGHT, common::CANVAS_TOP));
   EXPECT_EQ(image[2], std::byte{288 & 0xFF});
   EXPECT_EQ(image[3], std::byte{288 >> 8});
   EXPECT_EQ(image[4], std::byte{208});
   std::vector<std::byte> small(29967, std::byte{0xAB});
-  EXPECT_FALSE(gfx().save_image(small, 0, 42, 287, 249));
+  EXPECT_FALSE(gfx().save_image(small, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                                common::CANVAS_RIGHT, common::CANVAS_TOP));
   EXPECT_EQ(small[0], std::byte{0xAB}) << "a refused save writes nothing";
 }
 
 TEST_F(ImageTest, PixelsAreFourBitBlocksTopRowFirst) {
   busy_picture();
   std::vector<std::byte> image(Graphics::image_bytes(288, 208));
-  ASSERT_TRUE(gfx().save_image(image, 0, 42, 287, 249));
+  ASSERT_TRUE(gfx().save_image(image, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                               common::CANVAS_RIGHT, common::CANVAS_TOP));
   // Pixel (x, y) of the image lies in word (H - 1 - y) * W / 4 + x / 4, bits (3 - x % 4) * 4.
   for (int y = 0; y < 208; y += 13) {
     for (int x = 0; x < 288; x += 7) {
@@ -42,8 +46,9 @@ TEST_F(ImageTest, EveryPixelOfASavedImageIsInItsNibble) {
   struct Area {
     int16_t x0, y0, x1, y1;
   };
-  for (const Area a : {Area{0, 42, 287, 249}, Area{3, 10, 14, 20}, Area{1, 0, 318, 0},
-                       Area{317, 3, 330, 5}, Area{-5, 100, 10, 104}}) {
+  for (const Area a :
+       {Area{common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP},
+        Area{3, 10, 14, 20}, Area{1, 0, 318, 0}, Area{317, 3, 330, 5}, Area{-5, 100, 10, 104}}) {
     SCOPED_TRACE(testing::Message() << a.x0 << ", " << a.y0 << " to " << a.x1 << ", " << a.y1);
     const int width = (a.x1 - a.x0 + 1 + 3) / 4 * 4;
     const int height = a.y1 - a.y0 + 1;
@@ -65,7 +70,8 @@ TEST_F(ImageTest, EveryPixelOfASavedImageIsInItsNibble) {
 
 TEST_F(ImageTest, NibblesWrittenIntoTheBufferShowAfterRestore) {
   std::vector<std::byte> image(Graphics::image_bytes(288, 208));
-  ASSERT_TRUE(gfx().save_image(image, 0, 42, 287, 249));
+  ASSERT_TRUE(gfx().save_image(image, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                               common::CANVAS_RIGHT, common::CANVAS_TOP));
   image[IMAGE_HEADER_BYTES] = std::byte{0x34};      // low byte: nibbles 3 and 4
   image[IMAGE_HEADER_BYTES + 1] = std::byte{0x12};  // high byte: nibbles 1 and 2
   gfx().restore_image(image, 0, 42);
@@ -76,7 +82,8 @@ TEST_F(ImageTest, NibblesWrittenIntoTheBufferShowAfterRestore) {
 TEST_F(ImageTest, RestoreExchangesSoTwiceLeavesScreenAndBufferAsTheyWere) {
   busy_picture(7);
   std::vector<std::byte> image(Graphics::image_bytes(288, 208));
-  ASSERT_TRUE(gfx().save_image(image, 0, 42, 287, 249));
+  ASSERT_TRUE(gfx().save_image(image, common::CANVAS_LEFT, common::CANVAS_BOTTOM,
+                               common::CANVAS_RIGHT, common::CANVAS_TOP));
   const auto saved_screen = screen();
   busy_picture(8);
   const auto changed_screen = screen();

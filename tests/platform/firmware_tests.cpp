@@ -2,6 +2,7 @@
 // binding's fixed storage.
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -14,9 +15,11 @@ using FirmwareTest = PlatformTest;
 
 TEST_F(FirmwareTest, RestoringTwiceLeavesScreenAndBufferAsTheyWere) {
   std::vector<std::byte> buffer(CANVAS_IMAGE_BYTES);
-  platform::fill_box(0, 42, 287, 249, 2);
+  platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP, 2);
   platform::fill_disc(100, 150, 40, 30);
-  platform::save_image(buffer, 0, 42, 287, 249);
+  platform::save_image(buffer, common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP);
   platform::fill_box(50, 60, 200, 200, 11);
   reference_ = screen();
   const std::vector<std::byte> saved = buffer;
@@ -31,7 +34,8 @@ TEST_F(FirmwareTest, RestoringTwiceLeavesScreenAndBufferAsTheyWere) {
 
 TEST_F(FirmwareTest, RestoreTakesThePixelsInTheBlockLayout) {
   std::vector<std::byte> buffer(CANVAS_IMAGE_BYTES);
-  platform::save_image(buffer, 0, 42, 287, 249);
+  platform::save_image(buffer, common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP);
   // The first word of the pixels, nibbles from the top down 1, 2, 3, 4, little-endian.
   buffer[16] = std::byte{0x34};
   buffer[17] = std::byte{0x12};

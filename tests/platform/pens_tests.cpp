@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -247,7 +248,8 @@ TEST_F(PenTest, HelpersDrawWhatTheirGraphicsCallsDraw) {
 }
 
 TEST_F(PenTest, PlotPointInExclusiveOrTwiceLeavesThePixel) {
-  platform::fill_box(0, 42, 287, 249, 3);
+  platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP, 3);
   platform::plot_point(100, 100, 270);
   EXPECT_EQ(pixel(100, 100), 3 ^ 14);
   EXPECT_EQ(pixel(101, 100), 3);
@@ -256,7 +258,8 @@ TEST_F(PenTest, PlotPointInExclusiveOrTwiceLeavesThePixel) {
 }
 
 TEST_F(PenTest, ExclusiveOrShapesDrawnTwiceLeaveTheScreen) {
-  platform::fill_box(0, 42, 287, 249, 3);
+  platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP, 3);
   platform::fill_box(50, 60, 120, 130, 25);
   reference_ = screen();
   platform::frame_box(40, 50, 100, 110, 270);
@@ -356,7 +359,8 @@ TEST_F(PenTest, FrameBoxWaitsForTheScanBeforeItsOneOutline) {
 }
 
 TEST_F(PenTest, ClipBoxKeepsCanvasPaintingOffPanelsAndPaletteBar) {
-  platform::set_clip_box(0, 42, 287, 249);
+  platform::set_clip_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                         common::CANVAS_TOP);
   EXPECT_FALSE(screen().clipping());
   // Panels are drawn after the clip box is set and before clipping is first switched on.
   platform::fill_box(0, 0, 319, 41, 6);

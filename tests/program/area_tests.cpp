@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/canvas.h"
 #include "core/panels.h"
 #include "core/tools.h"
@@ -34,7 +35,8 @@ void PrintTo(const Box& b, std::ostream* os) {
   *os << "(" << b.x0 << ", " << b.y0 << ")-(" << b.x1 << ", " << b.y1 << ")";
 }
 
-constexpr Box CANVAS{0, 42, 287, 249};
+constexpr Box CANVAS{common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP};
 
 Box on_canvas(const Box& b) {
   return {std::max(b.x0, CANVAS.x0), std::max(b.y0, CANVAS.y0), std::min(b.x1, CANVAS.x1),

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/input.h"
 #include "core/pointer.h"
 #include "machine/firmware_functions.h"
@@ -172,7 +173,8 @@ TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
   std::size_t first_frame = 0;
   try {
     core::start_up();
-    platform::fill_box(0, 42, 287, 249, 1);  // so what is rubbed shows
+    platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP, 1);  // so what is rubbed shows
     do core::poll_input();
     while (core::input.press_button == 0);
     host_.watch(machine_->graphics());

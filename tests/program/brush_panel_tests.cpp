@@ -49,7 +49,7 @@ TEST_F(BrushPanelTest, FirstStrokeAfterOpeningPaintsARadiusTwoDisc) {
   EXPECT_EQ(pixel(102, 150), 1);
   EXPECT_EQ(pixel(100, 152), 1);
   EXPECT_EQ(pixel(100, 148), 1);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), count_pixels(98, 148, 102, 152, 1));
+  EXPECT_EQ(count_canvas_pixels(1), count_pixels(98, 148, 102, 152, 1));
 }
 
 struct Choice {
@@ -116,7 +116,7 @@ TEST_P(BrushQuit, QuitKeepsBrushTheToolWithTheChosenBrush) {
   EXPECT_TRUE(marked_whole(core::PANEL_MAIN, MAIN_BRUSH));
   EXPECT_FALSE(marked_whole(core::PANEL_MAIN, MAIN_DRAW));
   EXPECT_EQ(count_pixels(96, 146, 105, 155, 1), 100);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), 100);
+  EXPECT_EQ(count_canvas_pixels(1), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrushPanel, BrushQuit,
@@ -138,7 +138,7 @@ TEST_P(BrushEscape, EscapeUndoesAndThePanelStays) {
   for (int i = 0; i < GetParam().escapes; ++i) script += "type \\e\nwait 60\n";
   run_program(script);
   EXPECT_EQ(pixel(100, 150) == 1, GetParam().stroke_shows);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1) > 0, GetParam().stroke_shows);
+  EXPECT_EQ(count_canvas_pixels(1) > 0, GetParam().stroke_shows);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_BRUSH);
   expect_marks(ROUND, MEDIUM);
 }
@@ -166,7 +166,7 @@ TEST_F(BrushPanelTest, ReopeningShowsTheLastChoice) {
 TEST_F(BrushPanelTest, VastAirbrushHeldStillSpraysWithinTwentyPixels) {
   run_program(open_panel() + brush_button(AIRBRUSH) + brush_button(VAST) +
               "move 140 150\ndown left\nwait 400\nup left\nwait 60\n");
-  const int sprayed = count_pixels(0, 42, 287, 249, 1);
+  const int sprayed = count_canvas_pixels(1);
   EXPECT_GT(sprayed, 20);  // many polls of four dots each
   EXPECT_EQ(count_pixels(120, 130, 160, 170, 1), sprayed);
 }

@@ -274,7 +274,7 @@ TEST_F(BrushTest, StrokesPaintAsFastAsThePointerIsPolledWithoutWaitingForTheDisp
     ASSERT_FALSE(halt.has_value());
     EXPECT_GT(polls, 10u);
     EXPECT_EQ(reads, 0u);
-    EXPECT_GT(count_pixels(0, 42, 287, 249, 1), 0);
+    EXPECT_GT(count_canvas_pixels(1), 0);
   }
 }
 

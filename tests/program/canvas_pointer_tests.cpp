@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "colour/zoom.h"
+#include "common/canvas_geometry.h"
 #include "core/input.h"
 #include "core/palette.h"
 #include "core/panels.h"
@@ -147,7 +148,8 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
   auto halt = run([&] {
     show_start_screen();
     // A busy picture under the pointer, so a shape drawn in a solid colour would show.
-    platform::fill_box(0, 42, 287, 249, 43);
+    platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP, 43);
     if (c.restricted) colour::restrict_to_base_colours();
 
     core::tools.current_tool = c.tool;

@@ -31,7 +31,7 @@ class CanvasTest : public ProgramTest {
     return canvas_pixels();
   }
 
-  int blank_canvas_pixels() const { return count_pixels(0, 42, 287, 249, 0); }
+  int blank_canvas_pixels() const { return count_canvas_pixels(0); }
 };
 
 TEST_F(CanvasTest, DrawClickPaintsExactlyOnePixel) {

@@ -31,7 +31,7 @@ std::string click_cell(int column, int row) {
 
 class DispatchTest : public ProgramTest {
  protected:
-  int canvas_count(uint8_t index) const { return count_pixels(0, 42, 287, 249, index); }
+  int canvas_count(uint8_t index) const { return count_canvas_pixels(index); }
   // Filled rectangles drawn so far; the pointer over the panel area is drawn as text.
   uint64_t panel_fills() {
     return machine().counts().firmware(machine::SUBSYSTEM_GRAPHICS, FILL_POLYGON);

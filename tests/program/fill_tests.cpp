@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FillTest, BaseColourFillsTheWholeEmptyCanvasAndStopsAtItsEdge) {
   run_program(colour_4() + fill_tool() + "click 100 150\nwait 100\n");
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), CANVAS_PIXELS);
+  EXPECT_EQ(count_canvas_pixels(4), CANVAS_PIXELS);
   EXPECT_EQ(count_pixels(0, 0, 319, 41, 4), 0);  // the panel rows
   // The strip between canvas and palette cells, and the gap above the selection pad.
   EXPECT_EQ(count_pixels(288, 42, 289, 249, 4), 0);
@@ -84,9 +84,9 @@ TEST_F(FillTest, FillIsBoundedByADrawnShape) {
               "move 160 160\nwait 120\nup left\nwait 120\n" + press(core::PANEL_POLYS, POLYS_QUIT) +
               colour_4() + fill_tool() + "click 130 130\nwait 100\n");
   EXPECT_EQ(count_pixels(101, 101, 159, 159, 4), 59 * 59);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), 59 * 59);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), 4 * 60);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), CANVAS_PIXELS - 59 * 59 - 4 * 60);
+  EXPECT_EQ(count_canvas_pixels(4), 59 * 59);
+  EXPECT_EQ(count_canvas_pixels(1), 4 * 60);
+  EXPECT_EQ(count_canvas_pixels(0), CANVAS_PIXELS - 59 * 59 - 4 * 60);
 }
 
 TEST_F(FillTest, FillOutsideAShapeLeavesItsInside) {
@@ -94,7 +94,7 @@ TEST_F(FillTest, FillOutsideAShapeLeavesItsInside) {
               "move 160 160\nwait 120\nup left\nwait 120\n" + press(core::PANEL_POLYS, POLYS_QUIT) +
               colour_4() + fill_tool() + "click 30 200\nwait 100\n");
   EXPECT_EQ(count_pixels(101, 101, 159, 159, 0), 59 * 59);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), CANVAS_PIXELS - 61 * 61);
+  EXPECT_EQ(count_canvas_pixels(4), CANVAS_PIXELS - 61 * 61);
 }
 
 struct UndoCase {
@@ -110,7 +110,7 @@ class FillUndo : public FillTest, public ::testing::WithParamInterface<UndoCase>
 
 TEST_P(FillUndo, UndoExchangesTheFillWithThePictureBefore) {
   run_program(colour_4() + fill_tool() + "click 100 150\nwait 100\n" + GetParam().undo);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), GetParam().filled);
+  EXPECT_EQ(count_canvas_pixels(4), GetParam().filled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, FillUndo,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Fill, FillUndo,
 TEST_F(FillTest, PatternFillCoversTheCanvasWithThePattern) {
   // Pattern 16 (a checkerboard of 14 and 10) from the palette bar.
   run_program("click 297 197\nwait 60\n" + fill_tool() + "click 100 150\nwait 100\n");
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 14) + count_pixels(0, 42, 287, 249, 10), CANVAS_PIXELS);
+  EXPECT_EQ(count_canvas_pixels(14) + count_canvas_pixels(10), CANVAS_PIXELS);
   for (int x = 0; x < 287; ++x) ASSERT_NE(pixel(x, 150), pixel(x + 1, 150)) << x;
   for (int y = 42; y < 249; ++y) ASSERT_NE(pixel(100, y), pixel(100, y + 1)) << y;
   EXPECT_EQ(count_pixels(0, 0, 319, 41, 10), 0);  // the panel rows

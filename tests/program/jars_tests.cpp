@@ -139,7 +139,7 @@ TEST_P(UndoAfterPickUp, PickUpTakesTheSnapshot) {
   // A Draw line, then (maybe) a Jar picked up, then Undo.
   run_program("move 50 100\ndown left\nwait 60\nmove 150 100\nwait 120\nup left\nwait 60\n" +
               GetParam().between + main_button(MAIN_UNDO));
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 1), GetParam().line_pixels);
+  EXPECT_EQ(count_canvas_pixels(1), GetParam().line_pixels);
   EXPECT_EQ(count_pixels(50, 100, 150, 100, 1), GetParam().line_pixels);
 }
 
@@ -253,8 +253,8 @@ TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
   EXPECT_EQ(pixel(150, 165), 4);
   EXPECT_EQ(pixel(150, 166), 0);
   EXPECT_EQ(pixel(166, 150), 0);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 2), 0);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), count_pixels(135, 135, 165, 165, 4));
+  EXPECT_EQ(count_canvas_pixels(2), 0);
+  EXPECT_EQ(count_canvas_pixels(4), count_pixels(135, 135, 165, 165, 4));
 }
 
 TEST_F(JarsTest, PickedUpPolysJarShowsOnTheNextPolysPanel) {

@@ -125,7 +125,7 @@ std::string filled_canvas() {
 
 TEST_F(LineRubberTest, RubberClickPaintsOneSquareOfColourZero) {
   run_program(filled_canvas() + press(core::PANEL_MAIN, MAIN_RUBBER) + "click 100 150\nwait 120\n");
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 81);
+  EXPECT_EQ(count_canvas_pixels(0), 81);
   EXPECT_EQ(count_pixels(96, 146, 104, 154, 0), 81);
 }
 
@@ -134,7 +134,7 @@ TEST_F(LineRubberTest, RubberIgnoresThePaletteSelection) {
   run_program(filled_canvas() + "click 312 107\n" + press(core::PANEL_MAIN, MAIN_RUBBER) +
               "click 100 150\nwait 120\n");
   EXPECT_EQ(count_pixels(96, 146, 104, 154, 0), 81);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 4), 0);
+  EXPECT_EQ(count_canvas_pixels(4), 0);
 }
 
 TEST_F(LineRubberTest, RubbedSquareAtTheCanvasEdgeStaysInsideTheCanvas) {
@@ -145,7 +145,7 @@ TEST_F(LineRubberTest, RubbedSquareAtTheCanvasEdgeStaysInsideTheCanvas) {
   EXPECT_EQ(count_pixels(96, 40, 104, 41, core::PANEL_COLOUR), 18);
   // Top right corner: x 280..287, y 243..249.
   EXPECT_EQ(count_pixels(280, 243, 287, 249, 0), 56);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 63 + 56);
+  EXPECT_EQ(count_canvas_pixels(0), 63 + 56);
 }
 
 TEST_F(LineRubberTest, RubberHeldAndDraggedRubsAlongThePath) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/canvas.h"
 #include "core/help_texts.h"
 #include "core/input.h"
@@ -196,12 +197,15 @@ TEST_F(MessagesTest, PageRestoresTheCanvasAndRedrawsThePaletteBarOnBlack) {
       platform::fill_box(static_cast<int16_t>(i * 18), 42, static_cast<int16_t>(i * 18 + 17),
                          static_cast<int16_t>(100 + i * 9), static_cast<uint16_t>(i));
     platform::fill_box(0, 200, 287, 249, 20);  // a pattern
-    canvas_before = screen(0, 42, 287, 249);
+    canvas_before = screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                           common::CANVAS_TOP);
     // Something over the strip right of the canvas and over the bar itself.
     platform::fill_box(288, 42, 319, 249, 5);
   });
   EXPECT_EQ(halt->reason, machine::MachineHalt::Reason::HostStopped);
-  EXPECT_TRUE(screen(0, 42, 287, 249) == canvas_before) << "the canvas was not restored";
+  EXPECT_TRUE(screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP) == canvas_before)
+      << "the canvas was not restored";
   EXPECT_EQ(count_pixels(288, 42, 289, 249, 0), 2 * 208);
   EXPECT_TRUE(screen(288, 42, 319, 249) == bar_alone) << "the palette bar was not redrawn";
 }
@@ -232,7 +236,8 @@ constexpr const char* MESSAGE_LINES[] = {"The disk is full.", "", "Try another",
 
 // A picture under the box: a pattern with a block of colour 4 across the box's lower edge.
 void paint_picture() {
-  platform::fill_box(0, 42, 287, 249, 20);
+  platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP, 20);
   platform::fill_box(30, 60, 200, 120, 4);
 }
 
@@ -241,14 +246,17 @@ TEST_P(MessageBoxTest, LinesSitOnTheirRowsInTheBox) {
   std::vector<uint8_t> canvas_before;
   const auto halt = run_service("wait 100\n", [&] {
     paint_picture();
-    canvas_before = screen(0, 42, 287, 249);
+    canvas_before = screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                           common::CANVAS_TOP);
     core::show_message_box(MESSAGE_LINES, c.count);
   });
   ASSERT_TRUE(halt.has_value()) << "the message did not wait for the child";
-  const std::vector<uint8_t> shown = screen(0, 42, 287, 249);
+  const std::vector<uint8_t> shown =
+      screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP);
   // The picture with the box as it should be drawn over it.
   draw_reference([&] {
-    put_screen(0, 42, 287, 249, canvas_before);
+    put_screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP,
+               canvas_before);
     platform::fill_box(25, 70, 281, 150, 2);
     platform::fill_box(26, 71, 280, 149, 8);
     for (uint8_t i = 0; i < c.count; ++i)
@@ -257,7 +265,9 @@ TEST_P(MessageBoxTest, LinesSitOnTheirRowsInTheBox) {
     platform::draw_cell_text(7, 8, core::PRESS_ANYTHING, 12);
   });
   ASSERT_GT(count_pixels(32, 100, 280, 139, 13), 0);
-  EXPECT_TRUE(shown == screen(0, 42, 287, 249)) << "the message box differs";
+  EXPECT_TRUE(shown == screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                              common::CANVAS_TOP))
+      << "the message box differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MessageBoxTest,
@@ -269,11 +279,13 @@ TEST_F(MessagesTest, DismissedMessageLeavesTheCanvasAsItWasAndNothingToUndo) {
   std::vector<uint8_t> canvas_before;
   const auto halt = run_service("wait 60\nclick 100 100\nwait 60\n", [&] {
     paint_picture();
-    canvas_before = screen(0, 42, 287, 249);
+    canvas_before = screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                           common::CANVAS_TOP);
     core::show_message_box(MESSAGE_LINES, 4);
   });
   EXPECT_FALSE(halt.has_value()) << "the click did not dismiss the message";
-  EXPECT_TRUE(screen(0, 42, 287, 249) == canvas_before);
+  EXPECT_TRUE(screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                     common::CANVAS_TOP) == canvas_before);
   EXPECT_EQ(paint::canvas.snapshot_valid, 0);
 }
 
@@ -295,7 +307,7 @@ TEST_P(AskYesNoTest, AnswersAtOnce) {
   ASSERT_FALSE(halt.has_value()) << "the question was not answered";
   EXPECT_EQ(answer, c.answer);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_YES_NO);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 288 * 208) << "the answer painted";
+  EXPECT_EQ(count_canvas_pixels(0), 288 * 208) << "the answer painted";
 
   const std::vector<uint8_t> shown = screen(0, 0, 319, 41);
   draw_reference([&] {

@@ -195,12 +195,12 @@ TEST_F(PaletteEditorTest, ChangeABaseColourPaintWithItAndRevert) {
                               drag(20, 150, 120, 150);
   run_program(session);
   EXPECT_EQ(colour::palette.palette_selection, 12);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 202) << "both lines in base colour 12";
+  EXPECT_EQ(count_canvas_pixels(12), 202) << "both lines in base colour 12";
   EXPECT_EQ(shown()[12], 15) << "colour 12 shows white";
 
   restart();
   run_program(session + OPEN_EDITOR + "type r\ntype q\nwait 60\n");
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 202);
+  EXPECT_EQ(count_canvas_pixels(12), 202);
   EXPECT_EQ(shown(), IDENTITY);
   EXPECT_TRUE(marked(PANEL_MAIN, core::TOOL_DRAW));
 }

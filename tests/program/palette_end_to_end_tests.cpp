@@ -42,7 +42,7 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   EXPECT_GT(count_pixels(290, 43, 318, 67, 14), 0);
   // The line: exactly x 20..120 of row 100 in colour 12, nothing else.
   EXPECT_EQ(count_pixels(20, 100, 120, 100, 12), 101);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
+  EXPECT_EQ(count_canvas_pixels(12), 101);
   // The dab: a patterned disc of radius 2 around (200, 200).
   const int dab = dab_pixels();
   EXPECT_GE(dab, 9);
@@ -54,13 +54,13 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   restart();
   run_program(SESSION + "type \\e\nwait 60\n");
   EXPECT_EQ(dab_pixels(), 0);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
+  EXPECT_EQ(count_canvas_pixels(12), 101);
 
   // The second brings the dab back exactly.
   restart();
   run_program(SESSION + "type \\e\nwait 60\ntype \\e\nwait 60\n");
   EXPECT_EQ(dab_pixels(), dab);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 12), 101);
+  EXPECT_EQ(count_canvas_pixels(12), 101);
   EXPECT_EQ(colour::palette.palette_selection, 19) << "Undo leaves the selection alone";
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 14), 29 * 25);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "colour/pattern_editor.h"
+#include "common/canvas_geometry.h"
 #include "core/canvas.h"
 #include "core/input.h"
 #include "core/palette.h"
@@ -244,7 +245,9 @@ TEST_F(PatternEditorTest, SavePatternChangesTheBarAtOnceAndLaterPainting) {
   EXPECT_TRUE(filled_with(want, 290, 43, 318, 67)) << "the pad";
   EXPECT_TRUE(main_panel_on_show());
   continue_with(press(PANEL_MAIN, core::TOOL_FILL) + "click 100 100\nwait 60\n");
-  EXPECT_TRUE(filled_with(want, 0, 42, 287, 249)) << "the canvas filled with 19";
+  EXPECT_TRUE(filled_with(want, common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                          common::CANVAS_TOP))
+      << "the canvas filled with 19";
 
   // After a save, Quit selects whichever pattern is being edited then, saved or not.
   restart();

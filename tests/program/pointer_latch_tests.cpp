@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/canvas_geometry.h"
 #include "core/panels.h"
 #include "core/pointer.h"
 #include "host/printer/printer.h"
@@ -110,7 +111,8 @@ TEST(QuickClickTest, AClickBetweenTwoPollsOfTheMainLoopStillPaints) {
     machine.set_halt_when_host_stops(false);
     if (paint::pointer.pointer_drawn) paint::draw_pointer();
     EXPECT_NE(machine.graphics().pixel(150, 150), 0) << "the quick click was lost";
-    platform::fill_box(0, 42, 287, 249, 0);
+    platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP, 0);
     machine.set_halt_when_host_stops(true);
   }
 }

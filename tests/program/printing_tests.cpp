@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/input.h"
 #include "core/panels.h"
 #include "core/services.h"
@@ -102,7 +103,8 @@ TEST_F(PrintTest, AWholePrintIsTheStreamOfTheCanvasInItsGreys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    paint(0, 42, 287, 249, c.canvas);
+    paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP,
+          c.canvas);
     store::print_state.negative_on = c.negative ? 1 : 0;
     const uint64_t began = host().now_us();
     EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
@@ -116,7 +118,7 @@ TEST_F(PrintTest, AWholePrintIsTheStreamOfTheCanvasInItsGreys) {
 TEST_F(PrintTest, EachPixelLiesInItsBitsAndEachBandStartsAtItsColumn) {
   store::print_state.negative_on = 0;
   // Band 0, bottom row: indexes 0, 7 and 15 in columns 0..2; band 1's first pixel index 4.
-  paint(0, 42, 287, 249, 15);
+  paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP, 15);
   paint(0, 42, 0, 42, 0);
   paint(1, 42, 1, 42, 7);
   paint(3, 249, 3, 249, 4);
@@ -142,7 +144,7 @@ TEST_F(PrintTest, ThePagePrintedShowsThePictureTurnedWithItsGreysInOrder) {
 
   // Sixteen stripes up the canvas's left half, index 0 at the bottom; the right half blank.
   store::print_state.negative_on = 0;
-  paint(0, 42, 287, 249, 15);
+  paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP, 15);
   for (int i = 0; i < 16; ++i)
     paint(0, 42 + 13 * i, 143, 42 + 13 * i + 12, static_cast<uint8_t>(i));
   EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
@@ -247,7 +249,7 @@ TEST_F(PrintTest, AStoppedPrintIsKeptAfterTwoSecondsIdleAndTheNextPrintIsAJobOfI
   host().host_printer() = printer::Printer(settings);
   const auto& pages = [this] { return host().host_printer().pages(); };
   store::print_state.negative_on = 0;
-  paint(0, 42, 287, 249, 15);
+  paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP, 15);
   paint(30, 80, 200, 200, 3);
 
   script(press(core::PANEL_PRINT, 2) + "wait 300\ntype \\e\n");

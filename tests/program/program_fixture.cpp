@@ -93,15 +93,15 @@ std::vector<uint8_t> ProgramTest::panel_pixels() const {
 
 std::vector<uint8_t> ProgramTest::canvas_pixels() const {
   std::vector<uint8_t> out;
-  for (int y = 42; y <= 249; ++y)
-    for (int x = 0; x <= 287; ++x) out.push_back(pixel(x, y));
+  for (int y = common::CANVAS_BOTTOM; y <= common::CANVAS_TOP; ++y)
+    for (int x = common::CANVAS_LEFT; x <= common::CANVAS_RIGHT; ++x) out.push_back(pixel(x, y));
   return out;
 }
 
 std::set<Pixel> ProgramTest::painted() const {
   std::set<Pixel> out;
-  for (int y = 42; y <= 249; ++y)
-    for (int x = 0; x <= 287; ++x)
+  for (int y = common::CANVAS_BOTTOM; y <= common::CANVAS_TOP; ++y)
+    for (int x = common::CANVAS_LEFT; x <= common::CANVAS_RIGHT; ++x)
       if (pixel(x, y) != 0) out.insert({x, y});
   return out;
 }

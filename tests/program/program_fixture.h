@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "common/canvas_geometry.h"
 #include "core/panels.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
@@ -83,6 +84,11 @@ class ProgramTest : public ::testing::Test {
   uint8_t pixel(int x, int y) const { return machine_->graphics().pixel(x, y); }
   // Counts pixels of one index in an inclusive screen rectangle.
   int count_pixels(int x0, int y0, int x1, int y1, uint8_t index) const;
+  // Counts pixels of one index on the whole canvas.
+  int count_canvas_pixels(uint8_t index) const {
+    return count_pixels(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                        common::CANVAS_TOP, index);
+  }
 
   // Starts again from nothing: program state, host and machine, as a fresh test would.
   void restart() {

@@ -84,7 +84,7 @@ TEST_P(QuitCancelTest, ClosesThePanelAndKeepsThePicture) {
   EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::HostStopped);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(picture_left(), PICTURE_PIXELS);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 288 * 208 - PICTURE_PIXELS) << "something painted";
+  EXPECT_EQ(count_canvas_pixels(0), 288 * 208 - PICTURE_PIXELS) << "something painted";
   EXPECT_EQ(colour::palette.palette_selection, 1) << "the press reached the palette bar";
 }
 
@@ -137,7 +137,7 @@ TEST_P(QuitWipeTest, WipeClearsTheCanvasAndKeepsItForUndo) {
   const auto halt = run_with_picture(std::string(CLICK_QUIT) + GetParam().steps + "wait 200\n");
   EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::HostStopped);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 288 * 208);
+  EXPECT_EQ(count_canvas_pixels(0), 288 * 208);
   EXPECT_EQ(paint::canvas.snapshot_valid, 1);
   EXPECT_EQ(palette_bar(), palette_bar_at_start) << "Wipe reached past the canvas";
 }
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitWipeTest,
 TEST_F(QuitPanelTest, UndoAfterWipeBringsThePictureBack) {
   run_with_picture(std::string(CLICK_QUIT) + CLICK_WIPE + CLICK_UNDO + "wait 200\n");
   EXPECT_EQ(picture_left(), PICTURE_PIXELS);
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 0), 288 * 208 - PICTURE_PIXELS);
+  EXPECT_EQ(count_canvas_pixels(0), 288 * 208 - PICTURE_PIXELS);
 }
 
 TEST_F(QuitPanelTest, EscapeAfterWipeBringsThePictureBack) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/palette.h"
 #include "platform/firmware.h"
 #include "platform/pens.h"
@@ -219,7 +220,10 @@ TEST_F(TypingRendererTest, CodesWithoutGlyphsDrawNothingAndDoNotMoveTheCaret) {
     // Inside a text too: the letters either side stand where they would without them.
     draw(20, 200, std::string("a\x01\x7b\x7e\x7f\xff") + "b", 4);
     EXPECT_EQ(painted(), reference_ink(20, 200, "ab", {size, 2, 2, 2, 1, 4, false}));
-    call([&] { platform::fill_box(0, 42, 287, 249, 0); });
+    call([&] {
+      platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                         common::CANVAS_TOP, 0);
+    });
   }
 }
 
@@ -274,7 +278,10 @@ TEST_F(TypingRendererTest, MonoSpacingCentresTheLetterInItsCell) {
     EXPECT_EQ(b.x0, 100 + c.first_column) << "scale " << c.scale_x;
     // Bold adds one magnified pixel to the right of the one-pixel stem.
     EXPECT_EQ(b.x1 - b.x0 + 1, c.scale_x * c.bold) << "scale " << c.scale_x;
-    call([&] { platform::fill_box(0, 42, 287, 249, 0); });
+    call([&] {
+      platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                         common::CANVAS_TOP, 0);
+    });
   }
 }
 
@@ -324,7 +331,7 @@ TEST_F(TypingRendererTest, FontGlyphZeroIsTheWarningSign) {
   for (std::size_t i = 2; i < colour::WARNING_GLYPH.size(); ++i)
     bits += std::popcount(std::to_integer<unsigned>(colour::WARNING_GLYPH[i]));
   call([] { typing::draw_font_glyph(100, 100, 0, 5); });
-  EXPECT_EQ(count_pixels(0, 42, 287, 249, 5), bits);
+  EXPECT_EQ(count_canvas_pixels(5), bits);
   const PixelBounds b = bounds_of(painted());
   EXPECT_EQ(b.x0, 100);
   EXPECT_EQ(b.y0, 100);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas_geometry.h"
 #include "core/canvas.h"
 #include "core/palette.h"
 #include "core/panels.h"
@@ -110,7 +111,10 @@ class TypingToolTest : public ProgramTest {
     EXPECT_EQ(wrong, 0);
   }
 
-  static void busy_canvas() { platform::fill_box(0, 42, 287, 249, 43); }
+  static void busy_canvas() {
+    platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
+                       common::CANVAS_TOP, 43);
+  }
 };
 
 TEST_F(TypingToolTest, TwoBoldWideLinesDraggedResizedAndPutDownInAColour) {
