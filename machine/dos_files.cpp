@@ -22,8 +22,6 @@
 namespace machine {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t MAX_OPEN_FILES = 15;
 constexpr std::size_t UNIQUE_NAME_BYTES = 13;  // eight digits, ".$$$" and the terminator
 constexpr int UNIQUE_NAME_TRIES = 100;

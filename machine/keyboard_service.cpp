@@ -14,7 +14,7 @@ using keyboard_functions::GET_KEY_STATE_TABLE;
 
 }  // namespace
 
-void Machine::keyboard_call(uint16_t function, std::span<uint16_t> block) {
+void Machine::keyboard_call(uint16_t function, std::span<uint16_t> block) const {
   if (function != GET_KEY_STATE_TABLE || block.size() < 2) return;
   block[0] = key_state_address_.offset;
   block[1] = key_state_address_.segment;

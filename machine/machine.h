@@ -121,7 +121,7 @@ class Machine {
  private:
   void graphics_call(uint16_t function, std::span<uint16_t> block);
   void pointer_call(uint16_t function, std::span<uint16_t> block);
-  void keyboard_call(uint16_t function, std::span<uint16_t> block);
+  void keyboard_call(uint16_t function, std::span<uint16_t> block) const;
   void printer_call(uint16_t function, std::span<uint16_t> block);
   // A read paced on a prompt display: when the last one came, and how much new input the
   // program had taken in by then.

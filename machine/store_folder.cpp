@@ -32,7 +32,7 @@ fs::path default_store_folder() {
     const std::string key = "XDG_PICTURES_DIR=\"";
     if (!line.starts_with(key) || line.size() < key.size() + 1 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.starts_with("$HOME")) value = home + value.substr(5);
+    if (value.starts_with("$HOME")) value.replace(0, 5, home);
     if (value.starts_with("/") && fs::path(value) != fs::path(home)) pictures = value;
   }
   return pictures / "Daubster";

@@ -21,9 +21,10 @@ soak=("${build[@]}" libgtest-dev libgmock-dev)
 package=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db)
 # The window tests drive a real window on a virtual display, also under a window manager
 # (openbox) that frames it; the install check runs the validators and man; the tests are
-# built with clang as well, and the sources' format checked.
+# built with clang as well, the sources' format checked and clang-tidy run over them.
 test=("${desktop[@]}" "${bench[@]}" "${web_test[@]}" "${package[@]}" libgtest-dev libgmock-dev
-  dbus-daemon xdotool x11-apps openbox clang clang-format)
+  dbus-daemon xdotool x11-apps openbox clang clang-format
+  clang-tidy)
 
 list=false
 if [ "${1:-}" = "--list" ]; then

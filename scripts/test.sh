@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the sources' format, then builds and runs every test four times: a normal build, one
-# with AddressSanitizer and UndefinedBehaviorSanitizer, one with clang, and a release with the
-# tests and benchmarks as a packager would build it. Warnings are errors in all of them (they
-# are not by default). The first three have the test hooks (DAUBSTER_TEST_HOOKS); the
-# packager's release has none, and its install check sees that. Set-up included.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, one with clang (whose compile commands
+# clang-tidy checks the sources by), and a release with the tests and benchmarks as a packager
+# would build it. Warnings are errors in all of them (they are not by default). The first three
+# have the test hooks (DAUBSTER_TEST_HOOKS); the packager's release has none, and its install
+# check sees that. Set-up included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -35,7 +36,11 @@ suppressions="$PWD/tests/lsan_third_party.supp"
 # Debian's clang, which reads the language more strictly in places than GCC does.
 cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAUBSTER_BENCH=OFF -DDAUBSTER_WERROR=ON \
-  -DDAUBSTER_TEST_HOOKS=ON
+  -DDAUBSTER_TEST_HOOKS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# clang-tidy with the project's .clang-tidy over the program's own sources (not the tests):
+# any finding fails the run.
+run-clang-tidy -quiet -j "$jobs" -p build-clang \
+  "$PWD/(app|colour|common|core|host|machine|paint|platform|program|store|typing)/"
 cmake --build build-clang -j "$jobs"
 (cd build-clang && ctest --output-on-failure -j "$jobs")
 

@@ -10,7 +10,6 @@
 #endif
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
 #include "common/in_quotes.h"

@@ -56,6 +56,7 @@ Problem write_whole(const std::filesystem::path& path, bool replace,
   std::string why = ok ? "" : reason();
   ok = std::fclose(file) == 0 && ok;
   if (ok) {
+    // NOLINTNEXTLINE(bugprone-branch-clone): the last branch renames for want of hard links
     if (replace) {
       ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     } else if (link(temporary.c_str(), path.c_str()) == 0) {

@@ -15,8 +15,6 @@
 
 #include "common/in_quotes.h"
 
-extern char** environ;
-
 namespace printer {
 namespace {
 

@@ -13,8 +13,6 @@
 
 #include "common/in_quotes.h"
 
-extern char** environ;
-
 namespace printer {
 
 using common::in_quotes;
@@ -67,6 +65,7 @@ void PrinterCommands::run(const std::filesystem::path& page) {
   std::vector<std::string> words = command_;
   words.push_back(page.string());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -31,7 +31,7 @@ struct BellFlash {
   std::array<SDL_Rect, 4> rects{};
   uint8_t level = 255;
 };
-BellFlash bell_flash_for(int window_width, int window_height, uint32_t surround_argb);
+BellFlash bell_flash_for(int w, int h, uint32_t surround_argb);
 
 // Scales the parts of the screen (indices top row first, through the 16 colours already in
 // the surface's format) into a 32-bit surface; the parts, in window pixels, are added to out.
