@@ -193,7 +193,7 @@ TEST_F(Rescue, AFolderThatCannotTakeItIsOneLineAndTheRunEndsAsUsual) {
     std::vector<std::pair<std::string, std::string>> env;
   };
   const fs::path elsewhere = folder_.path() / "elsewhere";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"RESCUED a link to another folder",
        [&] {
          fs::create_directory(elsewhere);
@@ -201,8 +201,11 @@ TEST_F(Rescue, AFolderThatCannotTakeItIsOneLineAndTheRunEndsAsUsual) {
        },
        {}},
       {"RESCUED a file", [&] { std::ofstream(store_ / "RESCUED") << "not a folder"; }, {}},
-      {"a full disk", [] {}, {{"DAUBSTER_TEST_DISK", "write_budget=1000"}}},
   };
+#ifdef DAUBSTER_TEST_HOOKS
+  // The full disk comes through the test hooks, so a build without them leaves that case out.
+  cases.push_back({"a full disk", [] {}, {{"DAUBSTER_TEST_DISK", "write_budget=1000"}}});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(store_);
