@@ -1,11 +1,8 @@
 // A picture given to the window (on its command line, or dropped onto it) put in the store as
 // the web page's Open picture does: fitted into the canvas in the 16 colours, under the first
 // free name of OPENED, OPENED2, ... OPENED9, never replacing a picture.
-#include <cctype>
 #include <cstdio>
-#include <set>
 #include <string>
-#include <system_error>
 
 #include "common/in_quotes.h"
 #include "host/picture_png/picture_png.h"
@@ -15,8 +12,6 @@ namespace picture_png {
 using common::in_quotes;
 
 namespace {
-
-constexpr int MAX_OPENED_NAMES = 9;
 
 enum class Kind { Png, Jpeg, Other };
 
@@ -30,18 +25,6 @@ Kind kind_of(const std::filesystem::path& path) {
   if (got == 8 && std::equal(head, head + 8, PNG)) return Kind::Png;
   if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Kind::Jpeg;
   return Kind::Other;
-}
-
-// The store's names in capitals, as the disk finds them.
-std::set<std::string> names_in(const std::filesystem::path& store) {
-  std::set<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(store, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    names.insert(name);
-  }
-  return names;
 }
 
 }  // namespace
@@ -70,22 +53,20 @@ Opened open_into_store(const std::filesystem::path& image, const std::filesystem
     opened.problem = "cannot open the picture: " + *problem;
     return opened;
   }
-  const std::set<std::string> taken = names_in(store);
-  for (int n = 1; n <= MAX_OPENED_NAMES; ++n) {
-    const std::string name = n == 1 ? "OPENED" : "OPENED" + std::to_string(n);
-    if (taken.count("`" + name) != 0) continue;
-    // Exclusive: a name taken since the listing is refused, never replaced.
-    if (Problem written = write_file_whole(store / ("`" + name), picture_bytes(pixels), false)) {
-      opened.problem =
-          "cannot put the picture " + in_quotes(image.string()) + " in the store: " + *written;
-      return opened;
-    }
-    opened.name = name;
+  const std::optional<std::string> name = free_opened_name(store);
+  if (!name) {
+    opened.problem = "cannot open the picture " + in_quotes(image.string()) +
+                     ": the pictures OPENED to OPENED9 are all in the store already; fetch them "
+                     "and keep them under other names first";
     return opened;
   }
-  opened.problem = "cannot open the picture " + in_quotes(image.string()) +
-                   ": the pictures OPENED to OPENED9 are all in the store already; fetch them "
-                   "and keep them under other names first";
+  // Exclusive: a name taken since the listing is refused, never replaced.
+  if (Problem written = write_file_whole(store / ("`" + *name), picture_bytes(pixels), false)) {
+    opened.problem =
+        "cannot put the picture " + in_quotes(image.string()) + " in the store: " + *written;
+    return opened;
+  }
+  opened.name = *name;
   return opened;
 }
 

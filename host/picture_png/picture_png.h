@@ -96,6 +96,11 @@ Problem write_png_copy(const std::filesystem::path& picture_file, std::string_vi
 Problem read_jpeg_canvas(const std::filesystem::path& path, CanvasPixels& pixels,
                          Colouring colouring = Colouring::Nearest);
 
+// A picture opened into the store takes the first free of OPENED, OPENED2, ... OPENED9 (its
+// file the name after a grave accent); nothing when all are taken.
+inline constexpr int MAX_OPENED_NAMES = 9;
+std::optional<std::string> free_opened_name(const std::filesystem::path& store);
+
 // A PNG or JPEG given to the window, put in the store folder as the first free of OPENED,
 // OPENED2, ... OPENED9 (never replacing a picture), in the nearest colours.
 struct Opened {

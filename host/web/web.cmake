@@ -15,7 +15,7 @@ add_executable(daubster_web ${CMAKE_CURRENT_SOURCE_DIR}/app/web_main.cpp ${web_d
   ${shared_dir}/printer/escp_reader.cpp ${shared_dir}/printer/job_splitter.cpp
   ${shared_dir}/printer/page.cpp
   ${shared_dir}/picture_png/canvas_fit.cpp ${shared_dir}/picture_png/colour_dither.cpp
-  ${shared_dir}/picture_png/picture_pixels.cpp)
+  ${shared_dir}/picture_png/picture_pixels.cpp ${shared_dir}/picture_png/opened_names.cpp)
 target_link_libraries(daubster_web PRIVATE daubster_program)
 target_include_directories(daubster_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 daubster_warn(daubster_web)

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "host/picture_png/canvas_fit.h"
@@ -23,7 +21,6 @@
 namespace {
 
 constexpr char STORE_FOLDER[] = "/store";
-constexpr int MAX_OPENED_NAMES = 9;
 
 struct Opening {
   picture_png::CanvasFitter fitter;
@@ -35,20 +32,6 @@ struct Opening {
 };
 
 Opening opening;
-
-// Whether the folder holds a file of this name, in any case (the disk finds names so).
-bool name_taken(const std::string& file_name) {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(STORE_FOLDER, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() != file_name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i)
-      same = std::toupper(static_cast<unsigned char>(name[i])) == file_name[i];
-    if (same) return true;
-  }
-  return false;
-}
 
 // Writes the picture under a hidden name first, then renames it to its own, so a picture is
 // there whole or not at all. The name was found free just before, and nothing else runs in the
@@ -116,20 +99,18 @@ EMSCRIPTEN_KEEPALIVE int web_open_finish(int dithered) {
   CanvasPixels pixels;
   opening.fitter.finish(pixels, dithered != 0 ? Colouring::Dithered : Colouring::Nearest);
   opening.strip = {};
-  for (int n = 1; n <= MAX_OPENED_NAMES; ++n) {
-    const std::string name = n == 1 ? "OPENED" : "OPENED" + std::to_string(n);
-    const std::string file_name = "`" + name;
-    if (name_taken(file_name)) continue;
-    if (const auto problem = write_picture(file_name, picture_bytes(pixels))) {
-      opening.answer = "The picture could not be put in the store (" + *problem + ").";
-      return 0;
-    }
-    opening.answer = name;
-    return 1;
+  const std::optional<std::string> name = free_opened_name(STORE_FOLDER);
+  if (!name) {
+    opening.answer = "The pictures OPENED to OPENED" + std::to_string(MAX_OPENED_NAMES) +
+                     " are all there already: fetch them and keep them under other names first.";
+    return 0;
   }
-  opening.answer = "The pictures OPENED to OPENED" + std::to_string(MAX_OPENED_NAMES) +
-                   " are all there already: fetch them and keep them under other names first.";
-  return 0;
+  if (const auto problem = write_picture("`" + *name, picture_bytes(pixels))) {
+    opening.answer = "The picture could not be put in the store (" + *problem + ").";
+    return 0;
+  }
+  opening.answer = *name;
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_open_answer() {
