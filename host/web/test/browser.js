@@ -103,6 +103,14 @@ async function dragMouse(page, [x0, y0], [x1, y1]) {
   await page.waitForTimeout(100);
 }
 
+// The canvas of a screen's pixels, top row first, as a picture file holds it.
+function canvasOf(screen) {
+  const out = [];
+  for (let row = 0; row < 208; ++row)
+    for (let x = 0; x < 288; ++x) out.push(at(screen, x, 249 - row));
+  return out;
+}
+
 module.exports = {PAGE_DIR, start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo,
-  clickAt, dragMouse};
+  clickAt, dragMouse, canvasOf};
 

@@ -8,8 +8,8 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {PAGE_DIR, start, openPage, screenPixels, at, untilScreen, moveTo, clickAt, dragMouse} =
-  require('./browser.js');
+const {PAGE_DIR, start, openPage, screenPixels, at, untilScreen, moveTo, clickAt,
+  dragMouse, canvasOf} = require('./browser.js');
 const {serve} = require('../serve.js');
 
 const BLACK = 0x000000;
@@ -21,13 +21,6 @@ const OFF_CANVAS = [200, 20];
 let session;
 test.before(async () => { session = await start(); });
 test.after(async () => { if (session) await session.stop(); });
-
-function canvasOf(screen) {
-  const out = [];
-  for (let row = 0; row < 208; ++row)
-    for (let x = 0; x < 288; ++x) out.push(at(screen, x, 249 - row));
-  return out;
-}
 
 test('the page starts with its server gone and paints, keeps and fetches', async () => {
   const {context, page, errors} = await openPage(session);

@@ -7,8 +7,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const zlib = require('node:zlib');
-const {start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo, clickAt, dragMouse} =
-  require('./browser.js');
+const {start, openPage, screenPixels, at, pagePoint, untilScreen, moveTo, clickAt,
+  dragMouse, canvasOf} = require('./browser.js');
 
 const BLACK = 0x000000;
 const GREEN = 0x00AA00;
@@ -93,13 +93,6 @@ async function decoded(page, bytes) {
       pixels[i] = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
     return {width: bitmap.width, height: bitmap.height, pixels};
   }, bytes.toString('base64'));
-}
-
-function canvasOf(screen) {
-  const out = [];
-  for (let row = 0; row < 208; ++row)
-    for (let x = 0; x < 288; ++x) out.push(at(screen, x, 249 - row));
-  return out;
 }
 
 test('"Download picture" gives the canvas as a PNG, pixel for pixel', async () => {

@@ -5,8 +5,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {start, openPage, screenPixels, at, untilScreen, moveTo, clickAt, dragMouse} =
-  require('./browser.js');
+const {start, openPage, screenPixels, at, untilScreen, moveTo, clickAt,
+  dragMouse, canvasOf} = require('./browser.js');
 
 const BLACK = 0x000000;
 const STORE_BUTTON = [156, 15];
@@ -17,13 +17,6 @@ const OFF_CANVAS = [200, 20];
 let session;
 test.before(async () => { session = await start(); });
 test.after(async () => { if (session) await session.stop(); });
-
-function canvasOf(screen) {
-  const out = [];
-  for (let row = 0; row < 208; ++row)
-    for (let x = 0; x < 288; ++x) out.push(at(screen, x, 249 - row));
-  return out;
-}
 
 // Reloads as a person would, answering the leave question with Yes, and waits for the run.
 async function reload(page) {
