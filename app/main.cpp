@@ -133,11 +133,11 @@ app::RescueSettings rescue_settings(const app::Options& options, bool window) {
 int run_on(machine::Host& host, const app::RescueSettings& rescue, notify::Notifier& notifier) {
   machine::Machine machine(host);
   mount_disks(machine.disk());
-  core::reset_program_state();
+  program::reset_program_state();
   platform::bind_machine(machine);
   int status = 0;
   try {
-    core::run_program();
+    program::run_program();
   } catch (const machine::MachineHalt&) {
     status = 0;
   }

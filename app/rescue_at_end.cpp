@@ -32,15 +32,15 @@ void rescue_canvas(machine::Machine& machine, const RescueSettings& settings,
                    notify::Notifier& notifier) {
   if (!settings.on) return;
   // The pointer is drawn in exclusive-or: drawing it again takes it off the picture.
-  if (paint::pointer.pointer_drawn != 0) {
+  if (core::pointer.pointer_drawn != 0) {
     try {
-      paint::draw_pointer();
+      core::draw_pointer();
     } catch (const machine::MachineHalt&) {
       // The host has stopped; the pointer is off all the same (the wait comes after).
     }
   }
-  const paint::Rect& canvas = paint::canvas_rect;
-  std::vector<std::byte> picture(paint::SNAPSHOT_BYTES);
+  const core::Rect& canvas = core::canvas_rect;
+  std::vector<std::byte> picture(core::SNAPSHOT_BYTES);
   if (!machine.graphics().save_image(picture, canvas.x0, canvas.y0, canvas.x1, canvas.y1)) return;
   if (rescue::blank_picture(picture)) return;
   rescue::Settings keep;

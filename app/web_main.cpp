@@ -24,11 +24,11 @@ int main() {
   machine.disk().mount('C', "/store");
   host.attach(machine.counts());
   web::rescue_from(machine.graphics());
-  core::reset_program_state();
+  program::reset_program_state();
   platform::bind_machine(machine);
   int status = 0;
   try {
-    core::run_program();
+    program::run_program();
   } catch (const machine::MachineHalt& halt) {
     status = halt.status;
   }

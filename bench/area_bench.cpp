@@ -19,13 +19,13 @@ namespace {
 class MarkedCanvas {
  public:
   MarkedCanvas() : m_(host_) {
-    core::reset_program_state();
+    program::reset_program_state();
     platform::bind_machine(m_);
-    for (int16_t y = paint::canvas_rect.y0; y <= paint::canvas_rect.y1; y += 4) {
+    for (int16_t y = core::canvas_rect.y0; y <= core::canvas_rect.y1; y += 4) {
       platform::fill_box(0, y, 287, static_cast<int16_t>(y + 1), static_cast<uint16_t>(y % 15 + 1));
     }
     paint::area.area_marked = true;
-    paint::area.marked_rect = paint::canvas_rect;
+    paint::area.marked_rect = core::canvas_rect;
     platform::clip_on();
   }
   ~MarkedCanvas() { platform::clip_off(); }
@@ -37,14 +37,14 @@ class MarkedCanvas {
 
 void BM_MoveWholeCanvasWithOverlap(benchmark::State& state) {
   MarkedCanvas canvas;
-  const paint::Rect& c = paint::canvas_rect;
+  const core::Rect& c = core::canvas_rect;
   for (auto _ : state) {
     paint::area.source_rect = c;
     paint::area.marked_rect = {.x0 = static_cast<int16_t>(c.x0 + 9),
                                .y0 = static_cast<int16_t>(c.y0 - 5),
                                .x1 = static_cast<int16_t>(c.x1 + 9),
                                .y1 = static_cast<int16_t>(c.y1 - 5)};
-    paint::save_canvas();
+    core::save_canvas();
     paint::move_area();
   }
 }

@@ -15,7 +15,7 @@ namespace bench {
 // The program bound to the machine and its start-up screen drawn, the main loop not entered.
 inline void start_screen_on(machine::Machine& m) {
   platform::bind_machine(m);
-  core::show_start_screen();
+  program::show_start_screen();
 }
 
 struct Session {

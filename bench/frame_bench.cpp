@@ -159,11 +159,11 @@ void BM_PointerMoveOverCanvas(benchmark::State& state) {
   FrameHost host;
   host.prompt = true;
   machine::Machine machine(host);
-  core::reset_program_state();
+  program::reset_program_state();
   bench::start_screen_on(machine);
   for (auto _ : state) {
     host.move_pending = true;
-    core::main_loop_pass();
+    program::main_loop_pass();
   }
   state.counters["frames_per_move"] =
       static_cast<double>(host.frames) / static_cast<double>(std::max<uint64_t>(host.moves, 1));

@@ -14,7 +14,7 @@
 namespace {
 
 void start_up_on(machine::Machine& m) {
-  core::reset_program_state();
+  program::reset_program_state();
   bench::start_screen_on(m);
 }
 
@@ -26,7 +26,7 @@ void run_passes(benchmark::State& state, const std::string& script) {
   // waited would let idle passes skip ahead to its next step.
   m.set_halt_when_host_stops(false);
   start_up_on(m);
-  for (auto _ : state) core::main_loop_pass();
+  for (auto _ : state) program::main_loop_pass();
   state.counters["machine_ms_per_pass"] = benchmark::Counter(
       static_cast<double>(host.now_us()) / 1000.0, benchmark::Counter::kAvgIterations);
 }

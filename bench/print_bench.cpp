@@ -32,7 +32,7 @@ void paint_stripes() {
 }
 
 void start_up_on(machine::Machine& m) {
-  core::reset_program_state();
+  program::reset_program_state();
   bench::start_screen_on(m);
   paint_stripes();
 }

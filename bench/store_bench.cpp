@@ -26,10 +26,10 @@ struct Bench {
   explicit Bench(const fs::path& store) : m(host) {
     m.set_halt_when_host_stops(false);
     m.disk().mount('C', store);
-    core::reset_program_state();
+    program::reset_program_state();
     platform::bind_machine(m);
     platform::fill_box(30, 60, 200, 200, 4);
-    paint::save_canvas();
+    core::save_canvas();
   }
   headless::HeadlessHost host;
   machine::Machine m;

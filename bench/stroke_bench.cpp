@@ -47,7 +47,7 @@ void run_strokes(benchmark::State& state, void (*prepare)(), void (*stroke)()) {
   uint64_t polls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    core::reset_program_state();
+    program::reset_program_state();
     prepare();
     auto session = start_pressed(script);
     const uint64_t before =

@@ -28,10 +28,10 @@ void press_key(uint8_t key) {
 
 // 254 characters in lines of 20 on the canvas, Bold on, so one more key makes 255.
 void start_long_typing(machine::Machine& m) {
-  core::reset_program_state();
+  program::reset_program_state();
   platform::bind_machine(m);
-  core::start_up();
-  core::start_pointer();
+  program::start_up();
+  program::start_pointer();
   core::clear_panel_area();
   core::select_panel(core::PANEL_TYPING);
   core::draw_panel();

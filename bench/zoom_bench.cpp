@@ -39,7 +39,7 @@ void largest_area() {
 }
 
 void BM_ExplodeLargestArea(benchmark::State& state) {
-  core::reset_program_state();
+  program::reset_program_state();
   auto session = start_painted("wait 100000\n");
   largest_area();
   for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_PaintFatPointsStroke(benchmark::State& state) {
   uint64_t polls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    core::reset_program_state();
+    program::reset_program_state();
     auto session = start_painted(script);
     largest_area();
     colour::explode();

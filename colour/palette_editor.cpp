@@ -29,8 +29,8 @@ void draw_editor_panel() {
 
 void palette_editor() {
   // The base colours are all on page 0.
-  palette.palette_page = 0;
-  draw_palette_bar();
+  core::palette.palette_page = 0;
+  core::draw_palette_bar();
   core::wait_release();
   core::clear_panel_area();
   core::select_panel(core::PANEL_PALETTE_EDITOR);
@@ -41,10 +41,10 @@ void palette_editor() {
     if (b == EDITOR_HELP) {
       core::show_help_page(core::PALETTE_HELP);
     } else if (b == EDITOR_REVERT) {
-      revert_base_colours();
+      core::revert_base_colours();
     } else if ((core::input.press_button || core::input.op_button) && core::panels.over_palette) {
       // Only the base-colour cells change; the step itself checks where the pointer is.
-      cycle_base_colour();
+      core::cycle_base_colour();
       core::wait_release();
     }
     if (b == EDITOR_QUIT || (core::input.press_button && core::panels.over_canvas)) break;

@@ -16,22 +16,22 @@ namespace colour {
 void palette_press() {
   const int16_t x = core::input.pointer_x;
   const int16_t y = core::input.pointer_y;
-  if (palette.base_colours_only) {
-    if (!over_base_colours(x, y)) return;
-    palette.palette_selection = code_under_pointer();
-    draw_selection_pad();
+  if (core::palette.base_colours_only) {
+    if (!core::over_base_colours(x, y)) return;
+    core::palette.palette_selection = core::code_under_pointer();
+    core::draw_selection_pad();
     return;
   }
-  if (y < PALETTE_Y) {
-    palette.palette_page = palette.palette_page == 0 ? 1 : 0;
-    draw_palette_bar();
+  if (y < core::PALETTE_Y) {
+    core::palette.palette_page = core::palette.palette_page == 0 ? 1 : 0;
+    core::draw_palette_bar();
     core::wait_release();
     return;
   }
-  if (x < PALETTE_X) return;  // the two columns beside the cells
-  palette.palette_selection = code_under_pointer();
+  if (x < core::PALETTE_X) return;  // the two columns beside the cells
+  core::palette.palette_selection = core::code_under_pointer();
   if (pattern_editor.pattern_editor_open) pattern_editor_pick();
-  draw_selection_pad();
+  core::draw_selection_pad();
 }
 
 }  // namespace colour

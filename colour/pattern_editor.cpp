@@ -27,11 +27,11 @@ namespace {
 constexpr uint16_t BOX_FRAME_COLOUR = 14;
 constexpr uint16_t BOX_FILL_COLOUR = 8;
 constexpr uint16_t FILL_PATTERN_STYLE = 2;
-constexpr ColourCode EDITING_COLOUR_FOR_A_PATTERN = 10;
+constexpr core::ColourCode EDITING_COLOUR_FOR_A_PATTERN = 10;
 constexpr int16_t BLOCK_SIDE = 4;
 
-Pattern& table_entry(ColourCode code) {
-  return palette.pattern_table.at(static_cast<std::size_t>(code - FIRST_PATTERN_CODE));
+core::Pattern& table_entry(core::ColourCode code) {
+  return core::palette.pattern_table.at(static_cast<std::size_t>(code - core::FIRST_PATTERN_CODE));
 }
 
 // The fat point under the canvas pointer; outside the block, the nearest one on its edge.
@@ -40,20 +40,20 @@ int16_t fat_index(int16_t at, int16_t origin) {
 }
 
 void quit_pattern_editor() {
-  paint::restore_canvas();  // the picture back on the screen
+  core::restore_canvas();  // the picture back on the screen
   // The snapshot holds the editor box now, not a picture to undo to.
-  paint::canvas.snapshot_valid = false;
+  core::canvas.snapshot_valid = false;
   core::restore_tool();
   pattern_editor.pattern_editor_open = false;
   if (pattern_editor.pattern_saved) {
-    palette.palette_selection = pattern_editor.edited_code;
-    draw_selection_pad();
+    core::palette.palette_selection = pattern_editor.edited_code;
+    core::draw_selection_pad();
   }
 }
 
 void save_pattern() {
   store_edit_pattern();
-  draw_palette_bar();  // the pattern's cell shows the new pattern, and slot 8 is fresh
+  core::draw_palette_bar();  // the pattern's cell shows the new pattern, and slot 8 is fresh
   core::unhighlight_button(PATTERN_EDITOR_SAVE);
   pattern_editor.pattern_saved = true;
 }
@@ -61,9 +61,9 @@ void save_pattern() {
 // The help page goes over the picture, not over the editor; afterwards the box is drawn
 // again from the table, so an edit not saved is dropped.
 void pattern_editor_help() {
-  paint::restore_canvas();
+  core::restore_canvas();
   core::show_help_page(core::PATTERN_EDITOR_HELP);
-  paint::save_canvas();
+  core::save_canvas();
   draw_pattern_editor();
   core::unhighlight_button(PATTERN_EDITOR_HELP_BUTTON);
 }
@@ -97,19 +97,19 @@ void draw_pattern_editor() {
 }
 
 void open_pattern_editor() {
-  paint::save_canvas();
+  core::save_canvas();
   // Only base colours go on the fat points: a pattern selected becomes the pattern edited.
-  if (is_pattern(palette.palette_selection)) {
-    pattern_editor.edited_code = palette.palette_selection;
-    palette.palette_selection = EDITING_COLOUR_FOR_A_PATTERN;
+  if (core::is_pattern(core::palette.palette_selection)) {
+    pattern_editor.edited_code = core::palette.palette_selection;
+    core::palette.palette_selection = EDITING_COLOUR_FOR_A_PATTERN;
   } else {
-    pattern_editor.edited_code = FIRST_PATTERN_CODE;
+    pattern_editor.edited_code = core::FIRST_PATTERN_CODE;
   }
-  draw_selection_pad();
-  pattern_editor.editing_colour = palette.palette_selection;
+  core::draw_selection_pad();
+  pattern_editor.editing_colour = core::palette.palette_selection;
   draw_pattern_editor();
   core::open_panel(core::PANEL_PATTERN_EDITOR);
-  if (palette.palette_page == 1) core::highlight_button(PATTERN_EDITOR_PATTERNS);
+  if (core::palette.palette_page == 1) core::highlight_button(PATTERN_EDITOR_PATTERNS);
   core::select_tool(core::TOOL_DRAW);
   pattern_editor.pattern_editor_open = true;
   pattern_editor.pattern_saved = false;
@@ -126,7 +126,7 @@ void pattern_editor_canvas_press() {
     core::wait_release();
     return;
   }
-  const ColourCode colour = pattern_editor.editing_colour;
+  const core::ColourCode colour = pattern_editor.editing_colour;
   do {
     const int16_t i = fat_index(core::input.canvas_x, FAT_BLOCK_X);
     const int16_t j = fat_index(core::input.canvas_y, FAT_BLOCK_Y);
@@ -134,9 +134,9 @@ void pattern_editor_canvas_press() {
                     std::span<uint16_t>(pattern_editor.edit_pattern), BLOCK_SIDE, BLOCK_SIDE);
     draw_fat_point(i, j, colour, FAT_BLOCK_X, FAT_BLOCK_Y, EDIT_FAT_SIZE);
     show_pattern_preview();
-    paint::draw_pointer();
+    core::draw_pointer();
     core::poll_input();
-    paint::draw_pointer();
+    core::draw_pointer();
   } while (core::input.press_button);
 }
 
@@ -146,9 +146,9 @@ void pattern_editor_panel_press() {
   switch (hit) {
     case PATTERN_EDITOR_PATTERNS:
       // Left marked exactly while page 1 is shown.
-      if (palette.palette_page == 1) core::unhighlight_button(PATTERN_EDITOR_PATTERNS);
-      palette.palette_page = palette.palette_page == 0 ? 1 : 0;
-      draw_palette_bar();
+      if (core::palette.palette_page == 1) core::unhighlight_button(PATTERN_EDITOR_PATTERNS);
+      core::palette.palette_page = core::palette.palette_page == 0 ? 1 : 0;
+      core::draw_palette_bar();
       break;
     case PATTERN_EDITOR_QUIT:
       quit_pattern_editor();
@@ -165,13 +165,13 @@ void pattern_editor_panel_press() {
 }
 
 void pattern_editor_pick() {
-  if (is_pattern(palette.palette_selection)) {
-    pattern_editor.edited_code = palette.palette_selection;
+  if (core::is_pattern(core::palette.palette_selection)) {
+    pattern_editor.edited_code = core::palette.palette_selection;
     load_edit_pattern();  // an edit not saved is dropped
     // The pad keeps showing the colour the fat points are painted in.
-    palette.palette_selection = pattern_editor.editing_colour;
+    core::palette.palette_selection = pattern_editor.editing_colour;
   } else {
-    pattern_editor.editing_colour = palette.palette_selection;
+    pattern_editor.editing_colour = core::palette.palette_selection;
   }
 }
 

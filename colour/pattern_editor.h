@@ -11,9 +11,9 @@ namespace colour {
 
 struct PatternEditorState {
   bool pattern_editor_open = false;
-  ColourCode edited_code = FIRST_PATTERN_CODE;
-  Pattern edit_pattern{};         // the working copy, in the pattern table's layout
-  ColourCode editing_colour = 1;  // always a base colour: only those go on the fat points
+  core::ColourCode edited_code = core::FIRST_PATTERN_CODE;
+  core::Pattern edit_pattern{};         // the working copy, in the pattern table's layout
+  core::ColourCode editing_colour = 1;  // always a base colour: only those go on the fat points
   bool pattern_saved = false;
 };
 extern PatternEditorState& pattern_editor;  // a part of colour::colour_record

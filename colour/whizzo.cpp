@@ -48,7 +48,7 @@ bool act_on(uint8_t b) {
       core::set_grid(core::input.grid_option);
       return true;
     case WHIZZO_PATTERNS:
-      palette.palette_page = palette.palette_page == 0 ? 1 : 0;
+      core::palette.palette_page = core::palette.palette_page == 0 ? 1 : 0;
       return true;
     case WHIZZO_EDIT_PATTERN:
       core::highlight_button(WHIZZO_EDIT_PATTERN);
@@ -73,7 +73,7 @@ void show_whizzo_options() {
   core::mark_button(WHIZZO_OP_BUTTON, core::input.op_button_option);
   core::mark_button(WHIZZO_AMPLIFY, whizzo.amplify_option);
   core::mark_button(WHIZZO_GRID, core::input.grid_option);
-  core::mark_button(WHIZZO_PATTERNS, palette.palette_page);
+  core::mark_button(WHIZZO_PATTERNS, core::palette.palette_page);
 }
 
 void whizzo_panel() {
@@ -90,7 +90,7 @@ void whizzo_panel() {
     const bool stays_open = act_on(b);
     if (stays_open) show_whizzo_options();
     core::wait_release();
-    if (b == WHIZZO_PATTERNS) draw_palette_bar();
+    if (b == WHIZZO_PATTERNS) core::draw_palette_bar();
     if (!stays_open) return;
   }
 }

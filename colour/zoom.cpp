@@ -25,12 +25,12 @@ constexpr uint8_t WAIT_TEXT_COLOUR = 12;
 constexpr uint8_t SMALLEST_QUICK_FAT_SIZE = 5;
 constexpr uint8_t CLICK_FAT_SIZE = 8;
 constexpr uint8_t LARGEST_FAT_SIZE = 24;
-constexpr int16_t CANVAS_W = static_cast<int16_t>(paint::CANVAS_WIDTH);
-constexpr int16_t CANVAS_H = static_cast<int16_t>(paint::CANVAS_HEIGHT);
-constexpr int16_t CANVAS_BOTTOM = paint::canvas_rect.y0;
+constexpr int16_t CANVAS_W = static_cast<int16_t>(core::CANVAS_WIDTH);
+constexpr int16_t CANVAS_H = static_cast<int16_t>(core::CANVAS_HEIGHT);
+constexpr int16_t CANVAS_BOTTOM = core::canvas_rect.y0;
 
 std::span<std::byte> picture_pixels() {
-  return std::span<std::byte>(paint::canvas.snapshot).subspan(paint::SNAPSHOT_HEADER_BYTES);
+  return std::span<std::byte>(core::canvas.snapshot).subspan(core::SNAPSHOT_HEADER_BYTES);
 }
 
 struct FatPoint {
@@ -107,7 +107,7 @@ void choose_zoom_area() {
   keep_zoom_area_inside();
   platform::clip_off();
   explode();
-  restrict_to_base_colours();
+  core::restrict_to_base_colours();
 }
 
 void explode() {
@@ -115,8 +115,8 @@ void explode() {
     core::clear_panel_area();
     platform::draw_cell_text(4, 1, EXPLODE_WAIT_TEXT, WAIT_TEXT_COLOUR);
   }
-  paint::save_canvas();
-  const paint::Rect& c = paint::canvas_rect;
+  core::save_canvas();
+  const core::Rect& c = core::canvas_rect;
   platform::fill_box(c.x0, c.y0, c.x1, c.y1, 0);
   const ZoomArea& a = zoom.zoom_area;
   draw_fat_points(a.x, static_cast<int16_t>(a.y - CANVAS_BOTTOM), a.width, a.height,
@@ -131,22 +131,22 @@ void paint_fat_points() {
   const ZoomArea& a = zoom.zoom_area;
   FatPoint p = fat_point_under_pointer();
   // One colour for the whole stroke, decided where it starts.
-  ColourCode colour = palette.palette_selection;
+  core::ColourCode colour = core::palette.palette_selection;
   if (zoom.flip_on) {
     const uint8_t c = get_block_pixel(
         static_cast<int16_t>(a.x + p.i), static_cast<int16_t>(a.y - CANVAS_BOTTOM + p.j),
         std::span<const std::byte>(picture_pixels()), CANVAS_W, CANVAS_H);
-    colour = c == zoom.background_colour ? palette.palette_selection : zoom.background_colour;
+    colour = c == zoom.background_colour ? core::palette.palette_selection : zoom.background_colour;
   }
   do {
     set_block_pixel(static_cast<int16_t>(a.x + p.i),
                     static_cast<int16_t>(a.y - CANVAS_BOTTOM + p.j),
                     static_cast<uint8_t>(colour & 0x0F), picture_pixels(), CANVAS_W, CANVAS_H);
     draw_fat_point(p.i, p.j, colour, 0, CANVAS_BOTTOM, zoom.fat_size);
-    paint::draw_pointer();
+    core::draw_pointer();
     core::poll_input();
     p = fat_point_under_pointer();
-    paint::draw_pointer();
+    core::draw_pointer();
   } while (core::input.press_button);
 }
 

@@ -20,7 +20,7 @@ struct ZoomState {
   ZoomArea zoom_area{};
   uint8_t fat_size = 8;
   bool flip_on = true;
-  ColourCode background_colour = 0;
+  core::ColourCode background_colour = 0;
 };
 extern ZoomState& zoom;  // a part of colour::colour_record
 

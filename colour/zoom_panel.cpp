@@ -54,15 +54,15 @@ void switch_view() {
 
 void quit_zoom() {
   if (zoom.fat_view_on) {
-    paint::restore_canvas();  // the edited picture back on the screen
+    core::restore_canvas();  // the edited picture back on the screen
   } else {
     toggle_zoom_frame();
   }
   zoom.fat_view_on = false;
   zoom.canvas_view_on = false;
   // The snapshot holds a view now, not a picture to undo to.
-  paint::canvas.snapshot_valid = false;
-  allow_all_colours();
+  core::canvas.snapshot_valid = false;
+  core::allow_all_colours();
   core::restore_tool();
 }
 
@@ -80,7 +80,7 @@ void zoom_help() {
   if (zoom.canvas_view_on) {
     toggle_zoom_frame();
   } else {
-    paint::restore_canvas();
+    core::restore_canvas();
   }
   core::show_help_page(core::ZOOM_HELP);
   explode();
@@ -110,7 +110,7 @@ void toggle_zoom_frame() {
 
 void view_canvas() {
   core::highlight_button(ZOOM_VIEW_CANVAS);
-  paint::restore_canvas();
+  core::restore_canvas();
   zoom.fat_view_on = false;
   zoom.canvas_view_on = true;
   toggle_zoom_frame();
@@ -118,7 +118,7 @@ void view_canvas() {
 
 void back_to_fat_points() {
   toggle_zoom_frame();
-  paint::restore_canvas();
+  core::restore_canvas();
   zoom.fat_view_on = true;
   zoom.canvas_view_on = false;
   core::unhighlight_button(ZOOM_VIEW_CANVAS);
@@ -158,7 +158,7 @@ void zoom_panel_press() {
     default:
       if (zoom.flip_on && platform::point_in_box(core::input.pointer_x, core::input.pointer_y,
                                                  SWATCH_X0, SWATCH_Y0, SWATCH_X1, SWATCH_Y1) != 0) {
-        zoom.background_colour = palette.palette_selection;
+        zoom.background_colour = core::palette.palette_selection;
         show_background_swatch();
       }
       break;

@@ -18,16 +18,16 @@ bool inside_zoom_area(int16_t x, int16_t y) {
 // Over the area the canvas view shows, the arrow: a press there paints a fat point.
 void draw_zoom_pointer(int16_t x, int16_t y) {
   if (zoom.canvas_view_on && inside_zoom_area(x, y)) {
-    paint::draw_arrow(x, y);
+    core::draw_arrow(x, y);
   } else {
-    paint::draw_cross(x, y);
+    core::draw_cross(x, y);
   }
 }
 
 }  // namespace
 
 void install_zoom_pointer() {
-  paint::pointer.canvas_shapes[core::TOOL_ZOOM] = draw_zoom_pointer;
+  core::pointer.canvas_shapes[core::TOOL_ZOOM] = draw_zoom_pointer;
 }
 
 }  // namespace colour

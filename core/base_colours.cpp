@@ -8,7 +8,7 @@
 #include "platform/firmware.h"
 #include "platform/pens.h"
 
-namespace colour {
+namespace core {
 
 namespace {
 
@@ -34,15 +34,15 @@ void revert_base_colours() {
 // Steps the hardware colour behind one base colour. Every pixel drawn in that base colour
 // changes at once, so nothing is redrawn.
 void cycle_base_colour() {
-  const int16_t x = core::input.pointer_x;
-  const int16_t y = core::input.pointer_y;
+  const int16_t x = input.pointer_x;
+  const int16_t y = input.pointer_y;
   if (palette.palette_page != 0) return;
   if (x < PALETTE_X || x > 319 || !over_base_colours(x, y)) return;
   const ColourCode c = code_under_pointer();
   uint16_t& shown = palette.base_colour_map[c];
   shown = static_cast<uint16_t>((shown + 1) % 16);
   platform::set_palette_colour(static_cast<uint8_t>(c), shown);
-  core::wait_release();  // one press, one step
+  wait_release();  // one press, one step
 }
 
 void restrict_to_base_colours() {
@@ -68,4 +68,4 @@ void allow_all_colours() {
   draw_palette_bar();
 }
 
-}  // namespace colour
+}  // namespace core

@@ -3,7 +3,7 @@
 
 #include "platform/firmware.h"
 
-namespace paint {
+namespace core {
 
 void save_canvas() {
   platform::save_image(canvas.snapshot, canvas_rect.x0, canvas_rect.y0, canvas_rect.x1,
@@ -18,4 +18,4 @@ void restore_canvas() {
   platform::restore_image(canvas.snapshot, canvas_rect.x0, canvas_rect.y0);
 }
 
-}  // namespace paint
+}  // namespace core

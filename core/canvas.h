@@ -7,7 +7,7 @@
 
 #include "common/canvas_geometry.h"
 
-namespace paint {
+namespace core {
 
 // A rectangle of the screen, inclusive corners: (x0, y0) the lower left, (x1, y1) the upper
 // right. Filled by field names ({.x0 = ..., .y0 = ..., ...}), never by position.
@@ -38,4 +38,4 @@ extern CanvasState& canvas;  // a part of core::core_record
 void save_canvas();
 void restore_canvas();
 
-}  // namespace paint
+}  // namespace core

@@ -9,18 +9,8 @@ CoreRecord core_record;
 InputState& input = core_record.input;
 PanelState& panels = core_record.panels;
 ToolState& tools = core_record.tools;
+CanvasState& canvas = core_record.canvas;
+PointerState& pointer = core_record.pointer;
+PaletteState& palette = core_record.palette;
 
 }  // namespace core
-
-namespace paint {
-
-CanvasState& canvas = core::core_record.canvas;
-PointerState& pointer = core::core_record.pointer;
-
-}  // namespace paint
-
-namespace colour {
-
-PaletteState& palette = core::core_record.palette;
-
-}  // namespace colour

@@ -17,9 +17,9 @@ struct CoreRecord {
   InputState input;
   PanelState panels;
   ToolState tools;
-  paint::CanvasState canvas;
-  paint::PointerState pointer;
-  colour::PaletteState palette;
+  CanvasState canvas;
+  PointerState pointer;
+  PaletteState palette;
 };
 extern CoreRecord core_record;
 

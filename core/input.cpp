@@ -36,7 +36,7 @@ void poll_input() {
   input.last_key = read_key();
   platform::read_pointer_position(input.pointer_x, input.pointer_y);
 
-  const paint::Rect& c = paint::canvas_rect;
+  const Rect& c = canvas_rect;
   input.canvas_x = static_cast<int16_t>(
       clamp_and_snap(static_cast<int16_t>(input.pointer_x - c.x0), CANVAS_SPAN_X) + c.x0);
   input.canvas_y = static_cast<int16_t>(

@@ -66,27 +66,26 @@ void wait_any_press(uint8_t column, uint8_t row) {
 }
 
 void show_help_page(const char* const* first_line, uint8_t line_count) {
-  paint::save_canvas();
-  draw_framed_box(0, paint::canvas_rect.y0, 319, paint::canvas_rect.y1, BOX_FRAME_COLOUR,
-                  BOX_FILL_COLOUR);
+  save_canvas();
+  draw_framed_box(0, canvas_rect.y0, 319, canvas_rect.y1, BOX_FRAME_COLOUR, BOX_FILL_COLOUR);
   draw_lines(first_line, line_count, HELP_COLUMN, HELP_FIRST_ROW);
   wait_any_press(9, 5);
-  paint::restore_canvas();
+  restore_canvas();
   // The snapshot now holds the page, not an earlier picture: Undo must find nothing.
-  paint::canvas.snapshot_valid = false;
+  canvas.snapshot_valid = false;
   // The snapshot covers only the canvas; the strip with the palette bar is drawn afresh.
-  platform::fill_box(static_cast<int16_t>(paint::canvas_rect.x1 + 1), paint::canvas_rect.y0, 319,
-                     paint::canvas_rect.y1, 0);
-  colour::draw_palette_bar();
+  platform::fill_box(static_cast<int16_t>(canvas_rect.x1 + 1), canvas_rect.y0, 319, canvas_rect.y1,
+                     0);
+  draw_palette_bar();
 }
 
 void show_message_box(const char* const* first_line, uint8_t line_count) {
-  paint::save_canvas();
+  save_canvas();
   draw_framed_box(25, 70, 281, 150, BOX_FRAME_COLOUR, BOX_FILL_COLOUR);
   draw_lines(first_line, line_count, MESSAGE_COLUMN, static_cast<uint8_t>(line_count / 2 + 11));
   wait_any_press(7, 8);
-  paint::restore_canvas();
-  paint::canvas.snapshot_valid = false;
+  restore_canvas();
+  canvas.snapshot_valid = false;
 }
 
 int ask_yes_no(const char* question) {

@@ -8,7 +8,7 @@
 
 #include "platform/colour_codes.h"
 
-namespace colour {
+namespace core {
 
 using platform::ColourCode;
 using platform::FIRST_PATTERN_CODE;
@@ -52,4 +52,4 @@ void allow_all_colours();
 void apply_base_colour_map();
 void revert_base_colours();
 
-}  // namespace colour
+}  // namespace core

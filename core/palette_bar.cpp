@@ -8,7 +8,7 @@
 #include "core/services.h"
 #include "platform/pens.h"
 
-namespace colour {
+namespace core {
 
 namespace {
 
@@ -26,8 +26,8 @@ int page_offset() {
 // Truncation toward zero puts x 288..289 in column 0. Column and row are kept inside the bar
 // so a stray call can never index past the layout.
 ColourCode code_under_pointer() {
-  const int column = std::clamp((core::input.pointer_x - PALETTE_X) / PALETTE_CELL, 0, COLUMNS - 1);
-  const int row = std::clamp((core::input.pointer_y - PALETTE_Y) / PALETTE_CELL, 0, ROWS - 1);
+  const int column = std::clamp((input.pointer_x - PALETTE_X) / PALETTE_CELL, 0, COLUMNS - 1);
+  const int row = std::clamp((input.pointer_y - PALETTE_Y) / PALETTE_CELL, 0, ROWS - 1);
   return palette_layout[static_cast<std::size_t>(page_offset() + ROWS * column + row)];
 }
 
@@ -57,4 +57,4 @@ void draw_palette_bar() {
   if (palette.base_colours_only) restrict_to_base_colours();
 }
 
-}  // namespace colour
+}  // namespace core

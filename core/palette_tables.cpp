@@ -9,7 +9,7 @@
 
 #include "core/palette.h"
 
-namespace colour {
+namespace core {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::span<const std::byte, 8> pattern_bytes(ColourCode code) {
   return std::as_bytes(std::span<const uint16_t, 4>(pattern));
 }
 
-}  // namespace colour
+}  // namespace core

@@ -108,7 +108,7 @@ void find_button() {
 }
 
 void locate_pointer() {
-  const paint::Rect& c = paint::canvas_rect;
+  const Rect& c = canvas_rect;
   panels.over_panel = input.pointer_y < c.y0;
   panels.over_canvas = !panels.over_panel && input.pointer_x <= c.x1;
   panels.over_palette = !panels.over_panel && !panels.over_canvas;
@@ -118,9 +118,9 @@ void wait_panel_press() {
   for (;;) {
     // Located before the poll, so the caller sees the place of the previous poll.
     locate_pointer();
-    paint::draw_pointer();
+    draw_pointer();
     poll_input();
-    paint::draw_pointer();
+    draw_pointer();
     // An op press alone does not answer a modal panel.
     if (input.press_button || input.last_key != 0) {
       find_button();

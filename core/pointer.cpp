@@ -12,7 +12,7 @@
 #include "platform/firmware.h"
 #include "platform/pens.h"
 
-namespace paint {
+namespace core {
 
 namespace {
 
@@ -27,7 +27,7 @@ int16_t at(int16_t v, int d) {
 }
 
 void draw_canvas_pointer(int16_t x, int16_t y) {
-  const uint8_t tool = core::tools.current_tool;
+  const uint8_t tool = tools.current_tool;
   const PointerShape shape =
       tool < pointer.canvas_shapes.size() ? pointer.canvas_shapes[tool] : nullptr;
   if (shape != nullptr) {
@@ -69,21 +69,20 @@ void draw_cross(int16_t x, int16_t y) {
 // erasing call draws the same shape at the same place and the screen is as it was.
 void draw_pointer() {
   PointerState& p = pointer;
-  if (core::panels.over_canvas) {
+  if (panels.over_canvas) {
     if (!p.pointer_drawn) {
-      p.pointer_mark_x = core::input.canvas_x;
-      p.pointer_mark_y = core::input.canvas_y;
+      p.pointer_mark_x = input.canvas_x;
+      p.pointer_mark_y = input.canvas_y;
     }
     draw_canvas_pointer(p.pointer_mark_x, p.pointer_mark_y);
   } else {
     if (!p.pointer_drawn) {
-      p.pointer_mark_x = std::min(core::input.pointer_x, RIGHTMOST_MARK_X);
-      p.pointer_mark_y = std::max(core::input.pointer_y, LOWEST_MARK_Y);
+      p.pointer_mark_x = std::min(input.pointer_x, RIGHTMOST_MARK_X);
+      p.pointer_mark_y = std::max(input.pointer_y, LOWEST_MARK_Y);
     }
     const int16_t x = p.pointer_mark_x;
     const int16_t y = p.pointer_mark_y;
-    if (core::panels.over_palette && colour::palette.base_colours_only &&
-        !colour::over_base_colours(x, y)) {
+    if (panels.over_palette && palette.base_colours_only && !over_base_colours(x, y)) {
       draw_pointer_glyph(at(x, -4), at(y, -4), GLYPH_BEETLE, POINTER_COLOUR);
     } else {
       draw_arrow(x, y);
@@ -94,4 +93,4 @@ void draw_pointer() {
   if (p.pointer_drawn) wait_for_scan();
 }
 
-}  // namespace paint
+}  // namespace core

@@ -9,7 +9,7 @@
 #include "core/tools.h"
 #include "platform/firmware.h"
 
-namespace paint {
+namespace core {
 
 // Draws the pointer's shape with its mark at (x, y), in exclusive-or, so a second call at the
 // same place takes it off again.
@@ -21,7 +21,7 @@ struct PointerState {
   int16_t pointer_mark_y = 0;
   // The shape over the canvas for each tool, by tool number; a tool without one shows the
   // cross. Filled by the tools when the program state is reset.
-  std::array<PointerShape, core::TOOL_NUMBERS> canvas_shapes{};
+  std::array<PointerShape, TOOL_NUMBERS> canvas_shapes{};
   // Drawn after the pointer, wherever it is: the typing caret.
   void (*after_pointer)() = nullptr;
 };
@@ -47,4 +47,4 @@ void draw_cross(int16_t x, int16_t y);
 // The arrow glyph with its tip just under (x, y).
 void draw_arrow(int16_t x, int16_t y);
 
-}  // namespace paint
+}  // namespace core

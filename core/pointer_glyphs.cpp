@@ -7,7 +7,7 @@
 #include "common/text_art.h"
 #include "core/pointer.h"
 
-namespace paint {
+namespace core {
 
 namespace {
 
@@ -84,4 +84,4 @@ constexpr std::array<std::byte, 2 + GLYPH_COUNT * GLYPH_HEIGHT> build_pointer_fo
 
 constinit const std::array<std::byte, 47> POINTER_GLYPHS = build_pointer_font();
 
-}  // namespace paint
+}  // namespace core

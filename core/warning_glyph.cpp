@@ -9,7 +9,7 @@
 #include "common/text_art.h"
 #include "core/palette.h"
 
-namespace colour {
+namespace core {
 
 namespace {
 
@@ -82,4 +82,4 @@ constexpr std::array<std::byte, 2 + WARNING_HEIGHT * 2> build_warning_font() {
 
 constinit const std::array<std::byte, 2 + 39 * 2> WARNING_GLYPH = build_warning_font();
 
-}  // namespace colour
+}  // namespace core

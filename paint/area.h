@@ -25,8 +25,9 @@ inline constexpr uint8_t COPY_EVERY_PIXEL = 99;
 inline constexpr uint8_t COPY_LEAVING_OUT_0 = 0;
 
 // Room for one canvas column (a word a row) or one canvas row as an image: the flips' store.
-inline constexpr std::size_t FLIP_STRIP_BYTES = SNAPSHOT_HEADER_BYTES + CANVAS_HEIGHT * 2;
-static_assert(SNAPSHOT_HEADER_BYTES + SNAPSHOT_ROW_BYTES <= FLIP_STRIP_BYTES);
+inline constexpr std::size_t FLIP_STRIP_BYTES =
+    core::SNAPSHOT_HEADER_BYTES + core::CANVAS_HEIGHT * 2;
+static_assert(core::SNAPSHOT_HEADER_BYTES + core::SNAPSHOT_ROW_BYTES <= FLIP_STRIP_BYTES);
 
 struct AreaState {
   bool area_panel_up = false;
@@ -34,8 +35,8 @@ struct AreaState {
   uint8_t area_mode = AREA_MOVE;
   bool area_opaque = true;
   uint8_t copy_key = COPY_EVERY_PIXEL;  // follows area_opaque
-  Rect marked_rect{};                   // kept when unmarked
-  Rect source_rect{};                   // where the next copy or move takes the area from
+  core::Rect marked_rect{};             // kept when unmarked
+  core::Rect source_rect{};             // where the next copy or move takes the area from
   std::array<std::byte, FLIP_STRIP_BYTES> flip_strip{};
 };
 extern AreaState& area;  // a part of paint::paint_record
@@ -50,7 +51,7 @@ void unmark_area();
 // The pieces of marking and dropping, each on its own for tests and benchmarks.
 // Drags an exclusive-or outline from the press point until release and leaves the last one on
 // screen; the result is normalised. Returns whether it has both width and height.
-bool drag_rectangle(Rect& result);
+bool drag_rectangle(core::Rect& result);
 void copy_area();
 void move_area();
 void flip_up_down();

@@ -29,22 +29,23 @@ void begin_strip_swaps() {
   platform::clip_on();
 }
 void end_strip_swaps() {
-  platform::set_clip_box(canvas_rect.x0, canvas_rect.y0, canvas_rect.x1, canvas_rect.y1);
+  platform::set_clip_box(core::canvas_rect.x0, core::canvas_rect.y0, core::canvas_rect.x1,
+                         core::canvas_rect.y1);
   platform::clip_off();
 }
 
 }  // namespace
 
 void copy_area() {
-  const Rect& s = area.source_rect;
-  const Rect& m = area.marked_rect;
+  const core::Rect& s = area.source_rect;
+  const core::Rect& m = area.marked_rect;
   // The firmware reads the whole source before writing, so overlapping places copy right.
   platform::copy_rectangle(s.x0, s.y0, s.x1, s.y1, m.x0, m.y0, area.copy_key);
 }
 
 void move_area() {
-  const Rect& s = area.source_rect;
-  const Rect& m = area.marked_rect;  // the source moved by (dx, dy), not yet limited
+  const core::Rect& s = area.source_rect;
+  const core::Rect& m = area.marked_rect;  // the source moved by (dx, dy), not yet limited
   const int dx = m.x0 - s.x0;
   const int dy = m.y0 - s.y0;
   const int w = m.x1 - m.x0;
@@ -67,7 +68,7 @@ void move_area() {
 // is copied over it, and the kept one is exchanged onto t. Pixel for pixel this is reading
 // both and plotting each at the other's place, at a small part of the cost.
 void flip_up_down() {
-  const Rect& m = area.marked_rect;
+  const core::Rect& m = area.marked_rect;
   begin_strip_swaps();
   for (int b = m.y0, t = m.y1; b < t; ++b, --t) {
     swap_strips(m.x0, static_cast<int16_t>(b), m.x1, static_cast<int16_t>(b), m.x0,
@@ -77,7 +78,7 @@ void flip_up_down() {
 }
 
 void flip_across() {
-  const Rect& m = area.marked_rect;
+  const core::Rect& m = area.marked_rect;
   begin_strip_swaps();
   for (int l = m.x0, r = m.x1; l < r; ++l, --r) {
     swap_strips(static_cast<int16_t>(l), m.y0, static_cast<int16_t>(l), m.y1,

@@ -14,14 +14,14 @@ namespace {
 
 constexpr uint16_t MARKER_COLOUR = platform::XOR_COLOUR(14);
 
-void frame_marker(const Rect& r) {
+void frame_marker(const core::Rect& r) {
   platform::frame_box(r.x0, r.y0, r.x1, r.y1, MARKER_COLOUR);
 }
 
 // The marked area carried with the pointer until release: the pointer keeps its place in it.
 // The area may reach past the canvas edge; only the pointer is kept inside.
 void carry_marker() {
-  Rect& r = area.marked_rect;
+  core::Rect& r = area.marked_rect;
   const int16_t left = static_cast<int16_t>(core::input.canvas_x - r.x0);
   const int16_t below = static_cast<int16_t>(core::input.canvas_y - r.y0);
   const int16_t right = static_cast<int16_t>(r.x1 - core::input.canvas_x);
@@ -37,21 +37,21 @@ void carry_marker() {
   } while (core::input.press_button);
 }
 
-void limit_to_canvas(Rect& r) {
-  r.x0 = std::max(r.x0, canvas_rect.x0);
-  r.y0 = std::max(r.y0, canvas_rect.y0);
-  r.x1 = std::min(r.x1, canvas_rect.x1);
-  r.y1 = std::min(r.y1, canvas_rect.y1);
+void limit_to_canvas(core::Rect& r) {
+  r.x0 = std::max(r.x0, core::canvas_rect.x0);
+  r.y0 = std::max(r.y0, core::canvas_rect.y0);
+  r.x1 = std::min(r.x1, core::canvas_rect.x1);
+  r.y1 = std::min(r.y1, core::canvas_rect.y1);
 }
 
 void take_source_from_marked() {
-  const Rect& r = area.marked_rect;
+  const core::Rect& r = area.marked_rect;
   area.source_rect = r;
 }
 
 }  // namespace
 
-bool drag_rectangle(Rect& result) {
+bool drag_rectangle(core::Rect& result) {
   const int16_t ax = core::input.canvas_x;
   const int16_t ay = core::input.canvas_y;
   for (;;) {
@@ -81,12 +81,12 @@ void mark_area() {
 
 void drag_area() {
   platform::clip_on();
-  const Rect& r = area.marked_rect;
+  const core::Rect& r = area.marked_rect;
   if (platform::point_in_box(core::input.canvas_x, core::input.canvas_y, r.x0, r.y0, r.x1, r.y1) !=
       0) {
     carry_marker();
     frame_marker(area.marked_rect);  // off before the picture is saved or copied
-    save_canvas();                   // Undo gives the picture before the drop
+    core::save_canvas();             // Undo gives the picture before the drop
     if (area.area_mode == AREA_COPY) {
       copy_area();
     } else {

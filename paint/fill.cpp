@@ -14,12 +14,12 @@ namespace {
 
 constexpr uint16_t SOLID_STYLE = 1;
 constexpr uint16_t PATTERN_STYLE = 2;
-constexpr colour::ColourCode LAST_BASE_COLOUR = 15;
+constexpr core::ColourCode LAST_BASE_COLOUR = 15;
 
 }  // namespace
 
 void fill_press() {
-  const colour::ColourCode c = colour::palette.palette_selection;
+  const core::ColourCode c = core::palette.palette_selection;
   if (c <= LAST_BASE_COLOUR) {
     platform::set_seed_fill_attributes(SOLID_STYLE, 0, c, 0, 0, 0, 0);
   } else {

@@ -36,14 +36,14 @@ void pick_up_jar(int j) {
   const Jar& jar = jar_state.jars[static_cast<std::size_t>(j)];
 
   // Taken even though the picture does not change, so an Undo now changes nothing.
-  save_canvas();
+  core::save_canvas();
   core::unhighlight_button(core::tools.current_tool);
   core::tools.current_tool = jar.tool;
   core::highlight_button(core::tools.current_tool);
 
   if (jar.colour != NO_COLOUR) {
-    colour::palette.palette_selection = jar.colour;
-    colour::draw_selection_pad();
+    core::palette.palette_selection = jar.colour;
+    core::draw_selection_pad();
   }
 
   if (core::tools.current_tool == core::TOOL_BRUSH) {
@@ -75,7 +75,7 @@ void fill_jar(int j) {
   if (core::key_state_held(JAR_KEY_A) || core::key_state_held(JAR_KEY_B)) {
     jar.colour = NO_COLOUR;
   } else {
-    jar.colour = static_cast<uint8_t>(colour::palette.palette_selection);
+    jar.colour = static_cast<uint8_t>(core::palette.palette_selection);
   }
 
   // Other tools leave the settings as they were; they only matter for Brush and Polys.

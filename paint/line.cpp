@@ -29,15 +29,15 @@ void line_press() {
     do {
       ex = in.canvas_x;
       ey = in.canvas_y;
-      wait_for_scan();
+      core::wait_for_scan();
       platform::draw_line(sx, sy, ex, ey);
       core::poll_input();
-      wait_for_scan();
+      core::wait_for_scan();
       platform::draw_line(sx, sy, ex, ey);
     } while (in.press_button && !in.op_button);
 
     // Released, or the op button fixes the segment so far and a new band starts at its end.
-    platform::set_line_pen(colour::palette.palette_selection);
+    platform::set_line_pen(core::palette.palette_selection);
     platform::draw_line(sx, sy, ex, ey);
     sx = ex;
     sy = ey;

@@ -47,7 +47,7 @@ void drag_box() {
     platform::frame_box(ax, ay, f.x, f.y, BAND_COLOUR);
   } while (core::input.press_button);
 
-  const colour::ColourCode c = colour::palette.palette_selection;
+  const core::ColourCode c = core::palette.palette_selection;
   if (polys.poly_filled) {
     platform::fill_box(ax, ay, f.x, f.y, c);
   } else {
@@ -61,14 +61,14 @@ void drag_circle() {
   int16_t r = 0;
   do {
     r = radius_to_pointer(cx);
-    wait_for_scan();
+    core::wait_for_scan();
     platform::outline_circle(cx, cy, r, BAND_COLOUR);
     core::poll_input();
-    wait_for_scan();
+    core::wait_for_scan();
     platform::outline_circle(cx, cy, r, BAND_COLOUR);
   } while (core::input.press_button);
 
-  const colour::ColourCode c = colour::palette.palette_selection;
+  const core::ColourCode c = core::palette.palette_selection;
   if (polys.poly_filled) {
     platform::fill_disc(cx, cy, r, c);
   } else {

@@ -42,9 +42,9 @@ void rubber_press() {
     }};
 
     fill_colour = FLASH_COLOUR;
-    wait_for_scan();
+    core::wait_for_scan();
     platform::fill_polygon(square);  // shows inverted until the next scan
-    wait_for_scan();
+    core::wait_for_scan();
     fill_colour = RUBBED_COLOUR;
     platform::fill_polygon(square);
   } while (core::input.press_button);

@@ -12,7 +12,7 @@ namespace paint {
 // Each poll joins the last point to the new one, so a fast hand still leaves one unbroken
 // line; the first line_to has no length and paints the pixel under the pointer.
 void draw_stroke() {
-  platform::set_line_pen(colour::palette.palette_selection);
+  platform::set_line_pen(core::palette.palette_selection);
   core::poll_input();
   platform::move_to(core::input.canvas_x, core::input.canvas_y);
   do {
@@ -29,7 +29,7 @@ int16_t offset_by(int16_t v, int d) {
 
 void stamp_brush(int16_t x, int16_t y) {
   const int h = brush.brush_half_x;
-  const uint16_t c = colour::palette.palette_selection;
+  const uint16_t c = core::palette.palette_selection;
   switch (brush.brush_shape) {
     case SHAPE_BLOCK:
       // One pixel more right of and above the point than left of and below it.

@@ -33,22 +33,22 @@ void draw_brush_pointer(int16_t x, int16_t y) {
   const int k = brush.brush_half_x / 2 + 1;
   switch (brush.brush_shape) {
     case SHAPE_BLOCK:
-      platform::fill_box(at(x, -h + 1), at(y, -h + 1), at(x, h), at(y, h), POINTER_COLOUR);
+      platform::fill_box(at(x, -h + 1), at(y, -h + 1), at(x, h), at(y, h), core::POINTER_COLOUR);
       break;
     case SHAPE_ROUND:
-      if (brush.brush_size == SIZE_VAST) wait_for_scan();
-      platform::fill_disc(x, y, static_cast<int16_t>(h), POINTER_COLOUR);
+      if (brush.brush_size == SIZE_VAST) core::wait_for_scan();
+      platform::fill_disc(x, y, static_cast<int16_t>(h), core::POINTER_COLOUR);
       break;
     case SHAPE_AIRBRUSH:
       // Dot colour comes from the marker attributes set when the display opened.
-      wait_for_scan();
+      core::wait_for_scan();
       for (std::size_t i = 0; i < POINTER_SPRAY_DX.size(); ++i) {
         platform::draw_markers(at(x, POINTER_SPRAY_DX[i] * k), at(y, POINTER_SPRAY_DY[i] * k));
       }
       break;
     default:  // Stipple
-      wait_for_scan();
-      platform::set_line_pen(POINTER_COLOUR);
+      core::wait_for_scan();
+      platform::set_line_pen(core::POINTER_COLOUR);
       for (std::size_t i = 0; i < 5; ++i) {
         platform::draw_line(x, y, at(x, POINTER_SPRAY_DX[i] * k), at(y, POINTER_SPRAY_DY[i] * k));
       }
@@ -63,26 +63,26 @@ void draw_rubber_pointer(int16_t x, int16_t y) {
 }
 
 void draw_fill_pointer(int16_t x, int16_t y) {
-  draw_pointer_glyph(at(x, -3), at(y, -1), GLYPH_DRIP, FILL_POINTER_COLOUR);
+  core::draw_pointer_glyph(at(x, -3), at(y, -1), core::GLYPH_DRIP, FILL_POINTER_COLOUR);
 }
 
 // Over the marked area the arrow: a press there drags it.
 void draw_area_pointer(int16_t x, int16_t y) {
-  const Rect& r = area.marked_rect;
+  const core::Rect& r = area.marked_rect;
   if (area.area_marked && platform::point_in_box(x, y, r.x0, r.y0, r.x1, r.y1) != 0) {
-    draw_arrow(x, y);
+    core::draw_arrow(x, y);
   } else {
-    draw_cross(x, y);
+    core::draw_cross(x, y);
   }
 }
 
 }  // namespace
 
 void install_tool_pointers() {
-  pointer.canvas_shapes[core::TOOL_BRUSH] = draw_brush_pointer;
-  pointer.canvas_shapes[core::TOOL_RUBBER] = draw_rubber_pointer;
-  pointer.canvas_shapes[core::TOOL_FILL] = draw_fill_pointer;
-  pointer.canvas_shapes[core::TOOL_AREA] = draw_area_pointer;
+  core::pointer.canvas_shapes[core::TOOL_BRUSH] = draw_brush_pointer;
+  core::pointer.canvas_shapes[core::TOOL_RUBBER] = draw_rubber_pointer;
+  core::pointer.canvas_shapes[core::TOOL_FILL] = draw_fill_pointer;
+  core::pointer.canvas_shapes[core::TOOL_AREA] = draw_area_pointer;
 }
 
 }  // namespace paint

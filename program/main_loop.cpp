@@ -23,7 +23,7 @@
 #include "program/main_panel.h"
 #include "typing/typing.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
@@ -50,24 +50,24 @@ void canvas_area_press() {
 }
 
 void dispatch() {
-  const bool press = input.press_button;
-  const bool op = input.op_button;
-  if (press && panels.over_canvas) {
+  const bool press = core::input.press_button;
+  const bool op = core::input.op_button;
+  if (press && core::panels.over_canvas) {
     canvas_area_press();
-  } else if (press && panels.over_palette) {
+  } else if (press && core::panels.over_palette) {
     colour::palette_press();
   } else if (press) {
     panel_press();
     // Acted on once: the held button must not press the panel again next pass.
-    wait_release();
-  } else if (op && panels.over_canvas) {
+    core::wait_release();
+  } else if (op && core::panels.over_canvas) {
     if (colour::zoom.fat_view_on || colour::zoom.canvas_view_on) colour::zoom_op_press();
-  } else if (op && panels.over_panel) {
+  } else if (op && core::panels.over_panel) {
     panel_op_press();
-  } else if (op && panels.over_palette) {
-    colour::cycle_base_colour();
-  } else if (input.last_key != 0) {
-    if (panels.current_panel == PANEL_TYPING) {
+  } else if (op && core::panels.over_palette) {
+    core::cycle_base_colour();
+  } else if (core::input.last_key != 0) {
+    if (core::panels.current_panel == core::PANEL_TYPING) {
       typing::typing_key();
     } else {
       panel_press();
@@ -76,32 +76,32 @@ void dispatch() {
 }
 
 void run_current_tool() {
-  switch (tools.current_tool) {
-    case TOOL_DRAW:
+  switch (core::tools.current_tool) {
+    case core::TOOL_DRAW:
       paint::draw_stroke();
       break;
-    case TOOL_BRUSH:
+    case core::TOOL_BRUSH:
       paint::brush_stroke();
       break;
-    case TOOL_LINE:
+    case core::TOOL_LINE:
       paint::line_press();
       break;
-    case TOOL_RUBBER:
+    case core::TOOL_RUBBER:
       paint::rubber_press();
       break;
-    case TOOL_ZOOM:
+    case core::TOOL_ZOOM:
       if (!colour::zoom.fat_view_on && !colour::zoom.canvas_view_on) {
         colour::choose_zoom_area();
       }
       break;
-    case TOOL_POLYS:
+    case core::TOOL_POLYS:
       paint::polys_press();
       break;
-    case TOOL_FILL:
+    case core::TOOL_FILL:
       paint::fill_press();
-      wait_release();
+      core::wait_release();
       break;
-    case TOOL_AREA:
+    case core::TOOL_AREA:
       if (paint::area.area_marked) {
         paint::drag_area();
       } else {
@@ -117,46 +117,47 @@ void run_current_tool() {
 }  // namespace
 
 void main_loop_pass() {
-  paint::draw_pointer();
-  poll_input();
-  paint::draw_pointer();
-  locate_pointer();
+  core::draw_pointer();
+  core::poll_input();
+  core::draw_pointer();
+  core::locate_pointer();
   dispatch();
 }
 
 void canvas_press() {
-  paint::save_canvas();
+  core::save_canvas();
   platform::clip_on();
   run_current_tool();
   platform::clip_off();
 }
 
 void panel_press() {
-  if (input.last_key == KEY_ESCAPE) {
-    const uint8_t id = panels.current_panel;
-    if (id == PANEL_MAIN || id == PANEL_BRUSH || id == PANEL_POLYS) paint::restore_canvas();
+  if (core::input.last_key == core::KEY_ESCAPE) {
+    const uint8_t id = core::panels.current_panel;
+    if (id == core::PANEL_MAIN || id == core::PANEL_BRUSH || id == core::PANEL_POLYS)
+      core::restore_canvas();
     return;
   }
-  switch (panels.current_panel) {
-    case PANEL_MAIN:
+  switch (core::panels.current_panel) {
+    case core::PANEL_MAIN:
       main_panel_press();
       break;
-    case PANEL_BRUSH:
+    case core::PANEL_BRUSH:
       paint::brush_panel_press();
       break;
-    case PANEL_AREA:
+    case core::PANEL_AREA:
       paint::area_panel_press();
       break;
-    case PANEL_TYPING:
+    case core::PANEL_TYPING:
       typing::typing_panel_press();
       break;
-    case PANEL_POLYS:
+    case core::PANEL_POLYS:
       paint::polys_panel_press();
       break;
-    case PANEL_ZOOM:
+    case core::PANEL_ZOOM:
       colour::zoom_panel_press();
       break;
-    case PANEL_PATTERN_EDITOR:
+    case core::PANEL_PATTERN_EDITOR:
       colour::pattern_editor_panel_press();
       break;
     default:
@@ -166,11 +167,11 @@ void panel_press() {
 }
 
 void panel_op_press() {
-  if (panels.current_panel != PANEL_MAIN) return;
-  find_button();
+  if (core::panels.current_panel != core::PANEL_MAIN) return;
+  core::find_button();
   apply_jar_digit();
-  const uint8_t b = panels.button_hit;
+  const uint8_t b = core::panels.button_hit;
   if (const int jar = jar_of_button(b); jar >= 0) paint::fill_jar(jar);
 }
 
-}  // namespace core
+}  // namespace program

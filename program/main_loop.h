@@ -1,7 +1,7 @@
 // Start-up, the main loop and its dispatch.
 #pragma once
 
-namespace core {
+namespace program {
 
 // Start-up in its order, then the main loop; never returns (the machine halts it).
 [[noreturn]] void run_program();
@@ -20,4 +20,4 @@ void canvas_press();
 void panel_press();
 void panel_op_press();
 
-}  // namespace core
+}  // namespace program

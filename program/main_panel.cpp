@@ -18,32 +18,32 @@
 #include "store/store.h"
 #include "typing/typing.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
 // The new tool's button was highlighted already; only the old one loses its markers.
 void switch_tool(uint8_t tool) {
-  if (tools.current_tool == tool) return;
-  unhighlight_button(tools.current_tool);
-  tools.current_tool = tool;
+  if (core::tools.current_tool == tool) return;
+  core::unhighlight_button(core::tools.current_tool);
+  core::tools.current_tool = tool;
 }
 
 // Acts on a main-panel button; returns whether the main panel must be drawn again.
 bool act_on(uint8_t b) {
   switch (b) {
-    case TOOL_DRAW:
-    case TOOL_LINE:
-    case TOOL_RUBBER:
-    case TOOL_FILL:
+    case core::TOOL_DRAW:
+    case core::TOOL_LINE:
+    case core::TOOL_RUBBER:
+    case core::TOOL_FILL:
       switch_tool(b);
       return false;
-    case TOOL_BRUSH:
+    case core::TOOL_BRUSH:
       paint::open_brush_panel();
       return false;
     case BUTTON_UNDO:
-      paint::restore_canvas();
-      unhighlight_button(BUTTON_UNDO);  // the button only flashes
+      core::restore_canvas();
+      core::unhighlight_button(BUTTON_UNDO);  // the button only flashes
       return false;
     case BUTTON_WHIZZO:
       colour::whizzo_panel();
@@ -55,14 +55,14 @@ bool act_on(uint8_t b) {
     case BUTTON_JAR_4:
       paint::pick_up_jar(jar_of_button(b));
       return false;
-    case TOOL_ZOOM:
+    case core::TOOL_ZOOM:
       // A second press keeps previous_tool as the tool from before Zoom.
-      if (tools.current_tool != TOOL_ZOOM) {
-        unhighlight_button(tools.current_tool);
-        select_tool(TOOL_ZOOM);
+      if (core::tools.current_tool != core::TOOL_ZOOM) {
+        core::unhighlight_button(core::tools.current_tool);
+        core::select_tool(core::TOOL_ZOOM);
       }
       return false;
-    case TOOL_POLYS:
+    case core::TOOL_POLYS:
       paint::open_polys_panel();
       return false;
     case BUTTON_STORE:
@@ -71,16 +71,16 @@ bool act_on(uint8_t b) {
     case BUTTON_QUIT:
       quit_panel();
       return true;
-    case TOOL_TYPING:
-      select_tool(TOOL_TYPING);
+    case core::TOOL_TYPING:
+      core::select_tool(core::TOOL_TYPING);
       typing::open_typing();
       return false;
-    case TOOL_AREA:
-      select_tool(TOOL_AREA);
+    case core::TOOL_AREA:
+      core::select_tool(core::TOOL_AREA);
       paint::open_area_panel();
       return false;
     case BUTTON_HELP:
-      show_help_page(MAIN_HELP);
+      core::show_help_page(core::MAIN_HELP);
       return true;
     default:
       return false;
@@ -90,23 +90,23 @@ bool act_on(uint8_t b) {
 }  // namespace
 
 void apply_jar_digit() {
-  const uint8_t key = input.last_key;
+  const uint8_t key = core::input.last_key;
   if (key >= '1' && key <= '4')
-    panels.button_hit = static_cast<uint8_t>((key - '0') * BUTTON_JAR_1);
+    core::panels.button_hit = static_cast<uint8_t>((key - '0') * BUTTON_JAR_1);
 }
 
 void main_panel_press() {
-  find_button();
+  core::find_button();
   apply_jar_digit();
-  const uint8_t b = panels.button_hit;
+  const uint8_t b = core::panels.button_hit;
   if (b == 0 || b == BUTTON_BLANK_UPPER || b == BUTTON_BLANK_LOWER) return;
-  highlight_button(b);
+  core::highlight_button(b);
   const bool redraw = act_on(b);
-  apply_grid_for_tool();
+  core::apply_grid_for_tool();
   if (redraw) {
-    clear_panel_area();
-    show_main_panel();
+    core::clear_panel_area();
+    core::show_main_panel();
   }
 }
 
-}  // namespace core
+}  // namespace program

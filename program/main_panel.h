@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace core {
+namespace program {
 
 enum MainButton : uint8_t {
   BUTTON_UNDO = 3,
@@ -37,4 +37,4 @@ void main_panel_press();
 // 15 or 20. Any other key leaves button_hit alone.
 void apply_jar_digit();
 
-}  // namespace core
+}  // namespace program

@@ -10,22 +10,22 @@
 #include "store/store_record.h"
 #include "typing/typing_record.h"
 
-namespace core {
+namespace program {
 
 // A new level's record is reset here too; within a level a new part joins its record.
 void reset_program_state() {
-  core_record = {};
+  core::core_record = {};
   paint::paint_record = {};
   colour::colour_record = {};
   typing::typing_record = {};
   store::store_record = {};
   platform::platform_state = {};
 
-  platform::set_pattern_lookup(colour::pattern_bytes);
-  platform::set_scan_wait(paint::wait_for_scan);
+  platform::set_pattern_lookup(core::pattern_bytes);
+  platform::set_scan_wait(core::wait_for_scan);
   paint::install_tool_pointers();
   colour::install_zoom_pointer();
   typing::install_typing_pointer();
 }
 
-}  // namespace core
+}  // namespace program

@@ -12,7 +12,7 @@
 #include "platform/pens.h"
 #include "program/main_loop.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
@@ -23,16 +23,16 @@ enum QuitButton : uint8_t { QUIT_WIPE = 1, QUIT_CANCEL = 2, QUIT_EXIT = 3, QUIT_
 }  // namespace
 
 void quit_panel() {
-  wait_release();
+  core::wait_release();
   for (;;) {
-    open_panel(PANEL_QUIT);
-    wait_panel_press();
+    core::open_panel(core::PANEL_QUIT);
+    core::wait_panel_press();
     // A press up on the canvas or the palette bar means the child wants to go on painting.
-    if (input.press_button && !panels.over_panel) panels.button_hit = QUIT_CANCEL;
-    switch (highlight_hit_until_release()) {
+    if (core::input.press_button && !core::panels.over_panel) core::panels.button_hit = QUIT_CANCEL;
+    switch (core::highlight_hit_until_release()) {
       case QUIT_WIPE: {
-        paint::save_canvas();
-        const paint::Rect& c = paint::canvas_rect;
+        core::save_canvas();
+        const core::Rect& c = core::canvas_rect;
         platform::fill_box(c.x0, c.y0, c.x1, c.y1, 0);
         return;
       }
@@ -44,7 +44,7 @@ void quit_panel() {
             {.function = machine::dos_functions::EXIT_PROCESS});  // does not come back
         return;
       case QUIT_HELP_BUTTON:
-        show_help_page(QUIT_HELP);
+        core::show_help_page(core::QUIT_HELP);
         break;
       default:  // a key or a press that is no button: the panel stays
         break;
@@ -52,4 +52,4 @@ void quit_panel() {
   }
 }
 
-}  // namespace core
+}  // namespace program

@@ -1,8 +1,8 @@
 // The Quit panel: Wipe, Cancel, Exit, Help.
 #pragma once
 
-namespace core {
+namespace program {
 
 void quit_panel();
 
-}  // namespace core
+}  // namespace program

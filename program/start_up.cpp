@@ -11,7 +11,7 @@
 #include "platform/pens.h"
 #include "program/main_loop.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
@@ -27,7 +27,7 @@ void write_console(uint8_t ch) {
 }  // namespace
 
 void send_console_escape(const char* text) {
-  write_console(KEY_ESCAPE);
+  write_console(core::KEY_ESCAPE);
   for (const char* p = text; *p != '\0'; ++p) write_console(static_cast<uint8_t>(*p));
   write_console(LINE_FEED);
 }
@@ -39,14 +39,14 @@ void open_display() {
   send_console_escape("[;;;;1~A");
   platform::open_graphics();
   platform::pointer_open();
-  tools.saved_screen_colour = platform::get_screen_colour();
-  platform::set_screen_colour(PANEL_COLOUR);
+  core::tools.saved_screen_colour = platform::get_screen_colour();
+  platform::set_screen_colour(core::PANEL_COLOUR);
   // Single dots in exclusive-or 14: the Airbrush pointer's dots.
   platform::set_marker_attributes(1, 1, 1, MARKER_COLOUR, 0, 0);
 }
 
 void close_display() {
-  platform::set_screen_colour(tools.saved_screen_colour);
+  platform::set_screen_colour(core::tools.saved_screen_colour);
   platform::pointer_close();
   platform::close_graphics();
   send_console_escape("c");
@@ -54,25 +54,25 @@ void close_display() {
 
 void start_up() {
   open_display();
-  const paint::Rect& c = paint::canvas_rect;
+  const core::Rect& c = core::canvas_rect;
   platform::set_clip_box(c.x0, c.y0, c.x1, c.y1);
-  colour::revert_base_colours();
+  core::revert_base_colours();
   // The first snapshot: Undo before any painting shows the empty canvas.
-  paint::save_canvas();
+  core::save_canvas();
 }
 
 void start_pointer() {
   platform::pointer_open();
   platform::set_pointer_limits(0, 0, 319, 249);
-  fetch_key_state_table();
+  core::fetch_key_state_table();
 }
 
 void show_start_screen() {
   start_up();
   start_pointer();
-  clear_panel_area();
-  show_main_panel();
-  colour::draw_palette_bar();
+  core::clear_panel_area();
+  core::show_main_panel();
+  core::draw_palette_bar();
 }
 
 void run_program() {
@@ -81,4 +81,4 @@ void run_program() {
   for (;;) main_loop_pass();
 }
 
-}  // namespace core
+}  // namespace program

@@ -85,8 +85,8 @@ void write_picture_file() {
     core::show_message_box(COULD_NOT_CREATE, 1);
     return;
   }
-  paint::save_canvas();
-  const dos::FarAddress picture = dos::buffer_address(paint::canvas.snapshot);
+  core::save_canvas();
+  const dos::FarAddress picture = dos::buffer_address(core::canvas.snapshot);
   const int16_t written = platform::call_dos({.function = dos::fn::WRITE_FILE,
                                               .bx = static_cast<uint16_t>(handle),
                                               .cx = PICTURE_BYTES,
@@ -142,9 +142,9 @@ void keep_picture() {
 void read_picture_file() {
   // The header is the graphics layer's own; a file from another machine carries that
   // machine's. Only the pixels are taken from the file, under the header ours writes.
-  std::array<std::byte, paint::SNAPSHOT_HEADER_BYTES> header{};
-  platform::save_image(store_state.fetch_buffer, paint::canvas_rect.x0, paint::canvas_rect.y0,
-                       paint::canvas_rect.x1, paint::canvas_rect.y1);
+  std::array<std::byte, core::SNAPSHOT_HEADER_BYTES> header{};
+  platform::save_image(store_state.fetch_buffer, core::canvas_rect.x0, core::canvas_rect.y0,
+                       core::canvas_rect.x1, core::canvas_rect.y1);
   std::copy_n(store_state.fetch_buffer.begin(), header.size(), header.begin());
   const dos::FarAddress name = dos::text_address(file_name());
   const int16_t handle = platform::call_dos(
@@ -162,13 +162,12 @@ void read_picture_file() {
   platform::call_dos({.function = dos::fn::CLOSE_FILE, .bx = static_cast<uint16_t>(handle)});
   if (read != static_cast<int16_t>(PICTURE_BYTES)) return;  // a short file changes nothing
   std::copy(header.begin(), header.end(), store_state.fetch_buffer.begin());
-  paint::canvas.snapshot = store_state.fetch_buffer;
+  core::canvas.snapshot = store_state.fetch_buffer;
   if (!store_state.fetch_overlays) {
-    paint::canvas.snapshot_valid = true;
-    paint::restore_canvas();
+    core::canvas.snapshot_valid = true;
+    core::restore_canvas();
   } else {
-    platform::overlay_image(paint::canvas.snapshot, paint::canvas_rect.x0, paint::canvas_rect.y0,
-                            0);
+    platform::overlay_image(core::canvas.snapshot, core::canvas_rect.x0, core::canvas_rect.y0, 0);
   }
 }
 

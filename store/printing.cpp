@@ -54,9 +54,9 @@ void print_panel() {
     // The message follows the printer's state while the panel waits.
     do {
       show_printer_state();
-      paint::draw_pointer();
+      core::draw_pointer();
       core::poll_input();
-      paint::draw_pointer();
+      core::draw_pointer();
     } while (!core::input.press_button && core::input.last_key == 0);
 
     core::find_button();
@@ -97,7 +97,7 @@ void print_canvas() {
   print_state.print_aborted = false;
   send_bytes({0x1B, 0x40});        // initialise the printer
   send_bytes({0x1B, 0x41, 0x06});  // lines 6/72 inch apart
-  const paint::Rect& c = paint::canvas_rect;
+  const core::Rect& c = core::canvas_rect;
   for (int16_t x = c.x0; x + BAND_COLUMNS - 1 <= c.x1; x = static_cast<int16_t>(x + BAND_COLUMNS)) {
     // Any other key read here is dropped.
     if (core::read_key() == core::KEY_ESCAPE || print_state.print_aborted) {

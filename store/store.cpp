@@ -101,8 +101,8 @@ void build_catalogue_text(uint8_t drive, const char* directory) {
 
 void remove_listing() {
   if (!store_state.listing_shown) return;
-  paint::restore_canvas();
-  paint::canvas.snapshot_valid = false;
+  core::restore_canvas();
+  core::canvas.snapshot_valid = false;
   store_state.listing_shown = false;
 }
 
@@ -223,7 +223,7 @@ void list_catalogue() {
     core::show_message_box(NO_PICTURES, 1);
     return;
   }
-  paint::save_canvas();
+  core::save_canvas();
   while (show_catalogue_page()) core::wait_any_press(5, 7);
   store_state.listing_shown = true;
 }

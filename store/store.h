@@ -14,7 +14,7 @@ namespace store {
 
 using common::PICTURE_NAME_MAX;
 inline constexpr std::size_t CATALOGUE_PATH_MAX = 24;
-inline constexpr std::size_t PICTURE_BYTES = paint::SNAPSHOT_BYTES;  // 29,968
+inline constexpr std::size_t PICTURE_BYTES = core::SNAPSHOT_BYTES;  // 29,968
 using common::PICTURE_FILE_PREFIX;
 inline constexpr char NAME_EXTRA_CHARACTERS[] = "/-";
 inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";

@@ -37,8 +37,8 @@ constinit const std::array<TypingFont, 2> TYPING_FONTS{{
 
 // Entry 1 is never drawn; it holds the warning font too so that every entry is a font.
 constinit const std::array<std::span<const std::byte>, 2> SPECIAL_FONTS{
-    colour::WARNING_GLYPH,
-    colour::WARNING_GLYPH,
+    core::WARNING_GLYPH,
+    core::WARNING_GLYPH,
 };
 
 void select_typing_font(uint8_t index) {

@@ -75,7 +75,7 @@ void open_typing() {
   core::wait_release();
   core::open_panel(core::PANEL_TYPING);
   apply_typing_style();
-  colour::restrict_to_base_colours();
+  core::restrict_to_base_colours();
   TypingState& t = typing_state;
   t.typing_text[0] = '\0';
   t.typing_length = 0;
@@ -101,7 +101,7 @@ void apply_typing_style() {
 }
 
 void start_typing() {
-  paint::save_canvas();  // Undo after the typing is put down comes back to here
+  core::save_canvas();  // Undo after the typing is put down comes back to here
   TypingState& t = typing_state;
   RendererState& r = renderer;
   t.typing_x = core::input.canvas_x;
@@ -163,17 +163,17 @@ void typing_canvas_press() {
     const int dx = in.canvas_x - t.typing_x;
     const int dy = in.canvas_y - t.typing_y;
     do {
-      paint::draw_pointer();
+      core::draw_pointer();
       draw_typing(PREVIEW_COLOUR);
       core::poll_input();
-      paint::draw_pointer();
+      core::draw_pointer();
       t.typing_x = static_cast<int16_t>(in.canvas_x - dx);
       t.typing_y = static_cast<int16_t>(in.canvas_y - dy);
       draw_typing(PREVIEW_COLOUR);
     } while (in.press_button);
     return;
   }
-  draw_typing(colour::palette.palette_selection);  // each letter over its preview
+  draw_typing(core::palette.palette_selection);  // each letter over its preview
   start_typing();
 }
 
@@ -215,9 +215,9 @@ void typing_panel_press() {
 void finish_typing() {
   if (core::input.press_button) core::wait_release();
   TypingState& t = typing_state;
-  if (t.typing_in_progress) draw_typing(colour::palette.palette_selection);
+  if (t.typing_in_progress) draw_typing(core::palette.palette_selection);
   t.typing_in_progress = false;
-  colour::allow_all_colours();
+  core::allow_all_colours();
   core::restore_tool();
   t.typing_tool_on = false;
 }

@@ -22,10 +22,10 @@ void draw_typing_pointer(int16_t x, int16_t y) {
   if (t.typing_in_progress && over_typing(x, y)) {
     // Right at the start of the typing nothing is drawn, so the caret alone shows.
     if (std::abs(x - t.typing_x) + std::abs(y - t.typing_y) <= 2) return;
-    paint::draw_pointer_glyph(x, at(y, -5), paint::GLYPH_ARROW, paint::POINTER_COLOUR);
+    core::draw_pointer_glyph(x, at(y, -5), core::GLYPH_ARROW, core::POINTER_COLOUR);
     return;
   }
-  paint::draw_pointer_glyph(x, y, paint::GLYPH_TEXT_BAR, paint::POINTER_COLOUR);
+  core::draw_pointer_glyph(x, y, core::GLYPH_TEXT_BAR, core::POINTER_COLOUR);
 }
 
 // While typing, the caret shows with the pointer wherever the pointer is.
@@ -33,16 +33,16 @@ void draw_caret() {
   if (!typing_state.typing_in_progress) return;
   const RendererState& r = renderer;
   const int height = typing_state.start_font_height * typing_style.scale_y;
-  paint::wait_for_scan();
-  platform::set_line_pen(paint::POINTER_COLOUR);
+  core::wait_for_scan();
+  platform::set_line_pen(core::POINTER_COLOUR);
   platform::draw_line(r.caret_x, r.caret_y, r.caret_x, at(r.caret_y, height));
 }
 
 }  // namespace
 
 void install_typing_pointer() {
-  paint::pointer.canvas_shapes[core::TOOL_TYPING] = draw_typing_pointer;
-  paint::pointer.after_pointer = draw_caret;
+  core::pointer.canvas_shapes[core::TOOL_TYPING] = draw_typing_pointer;
+  core::pointer.after_pointer = draw_caret;
 }
 
 }  // namespace typing

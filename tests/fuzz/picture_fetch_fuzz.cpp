@@ -40,14 +40,14 @@ const std::filesystem::path& store_folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::ofstream(store_folder() / "`PIC", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  core::reset_program_state();
+  program::reset_program_state();
   headless::HeadlessHost host;
   host.add_script(SCRIPT);
   auto m = std::make_unique<machine::Machine>(host);
   if (!m->disk().mount('C', store_folder())) abort();
   platform::bind_machine(*m);
   try {
-    core::run_program();
+    program::run_program();
   } catch (const machine::MachineHalt&) {
   }
   return 0;

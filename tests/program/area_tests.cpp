@@ -43,7 +43,7 @@ Box on_canvas(const Box& b) {
           std::min(b.y1, CANVAS.y1)};
 }
 
-Box box_of(const paint::Rect& r) {
+Box box_of(const core::Rect& r) {
   return {r.x0, r.y0, r.x1, r.y1};
 }
 

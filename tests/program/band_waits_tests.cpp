@@ -97,7 +97,7 @@ class BandColours : public ::testing::TestWithParam<ColourCase> {
                      "up left\nwait 60000\n");
     std::size_t first = 0;
     try {
-      core::start_up();
+      program::start_up();
       do core::poll_input();
       while (core::input.press_button == 0);
       first = host_.frames.size();
@@ -172,7 +172,7 @@ TEST_F(BandColours, RubberFlashesItsSquareInExclusiveOrSevenBeforeRubbingIt) {
   std::size_t first = 0;
   std::size_t first_frame = 0;
   try {
-    core::start_up();
+    program::start_up();
     platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
                        common::CANVAS_TOP, 1);  // so what is rubbed shows
     do core::poll_input();

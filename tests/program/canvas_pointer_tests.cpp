@@ -150,7 +150,7 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
     // A busy picture under the pointer, so a shape drawn in a solid colour would show.
     platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
                        common::CANVAS_TOP, 43);
-    if (c.restricted) colour::restrict_to_base_colours();
+    if (c.restricted) core::restrict_to_base_colours();
 
     core::tools.current_tool = c.tool;
     paint::brush.brush_shape = c.shape;
@@ -178,23 +178,23 @@ TEST_P(PointerTest, DrawnOnceShowsTheShapeAndTwiceLeavesNoTrace) {
     core::input.canvas_y = std::max<int16_t>(c.y, 42);
 
     before = screen();
-    paint::draw_pointer();
+    core::draw_pointer();
     shown = screen();
-    EXPECT_EQ(paint::pointer.pointer_drawn, 1);
+    EXPECT_EQ(core::pointer.pointer_drawn, 1);
     // The marks: the canvas point, or off the canvas the pointer kept left of x 318 and
     // above y 4.
     const int mark_x = c.place == Place::Canvas ? core::input.canvas_x : std::min<int>(c.x, 317);
     const int mark_y = c.place == Place::Canvas ? core::input.canvas_y : std::max<int>(c.y, 5);
-    EXPECT_EQ(paint::pointer.pointer_mark_x, mark_x);
-    EXPECT_EQ(paint::pointer.pointer_mark_y, mark_y);
+    EXPECT_EQ(core::pointer.pointer_mark_x, mark_x);
+    EXPECT_EQ(core::pointer.pointer_mark_y, mark_y);
     // The erasing call must use the marks, whatever the input says by now.
     core::input.pointer_x = 10;
     core::input.pointer_y = 10;
     core::input.canvas_x = 10;
     core::input.canvas_y = 50;
-    paint::draw_pointer();
+    core::draw_pointer();
     after = screen();
-    EXPECT_EQ(paint::pointer.pointer_drawn, 0);
+    EXPECT_EQ(core::pointer.pointer_drawn, 0);
   });
   ASSERT_FALSE(halt.has_value());
 
@@ -245,7 +245,7 @@ class SprayPointerTest : public ProgramTest {
       core::panels.over_palette = 0;
       core::input.canvas_x = 100;
       core::input.canvas_y = 150;
-      paint::draw_pointer();
+      core::draw_pointer();
     });
     EXPECT_FALSE(halt.has_value());
     return painted();
@@ -316,10 +316,10 @@ TEST_P(PointerWaits, OneWaitAfterDrawingAndTheListedShapesOneBefore) {
                                               machine::graphics_functions::READ_SCAN_POSITION);
     };
     machine().counts().clear();
-    paint::draw_pointer();
+    core::draw_pointer();
     drawing_waits = waits();
     core::poll_input();  // between the two, as in a pass of the main loop
-    paint::draw_pointer();
+    core::draw_pointer();
     erasing_waits = waits() - drawing_waits;
   });
   ASSERT_FALSE(halt.has_value());
@@ -351,7 +351,7 @@ TEST(PointerGlyphs, BytesAsListed) {
       0x42, 0xC3, 0x7E, 0x99, 0x99, 0x7E, 0x24, 0xDB, 0x5A,  // beetle
   };
   for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(std::to_integer<uint8_t>(paint::POINTER_GLYPHS[i]), expected[i]) << "byte " << i;
+    EXPECT_EQ(std::to_integer<uint8_t>(core::POINTER_GLYPHS[i]), expected[i]) << "byte " << i;
 }
 
 }  // namespace

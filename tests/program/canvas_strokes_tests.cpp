@@ -77,7 +77,7 @@ TEST_F(CanvasTest, DrawStrokeIsOneUnbrokenLine) {
 TEST_F(CanvasTest, DrawWithAPatternCodeUsesThePatternPen) {
   // Pattern 16 from cell (0, 8): a checkerboard of 14 and 10, so a straight line alternates.
   run_program("click 297 197\nwait 60\ndrag 40 100 140 100 4\nwait 100\n");
-  ASSERT_EQ(colour::palette.palette_selection, 16);
+  ASSERT_EQ(core::palette.palette_selection, 16);
   EXPECT_EQ(blank_canvas_pixels(), CANVAS_PIXELS - 101);
   for (int x = 40; x <= 140; ++x) {
     const uint8_t here = pixel(x, 100);
@@ -91,7 +91,7 @@ TEST_F(CanvasTest, DrawWithAPatternCodeUsesThePatternPen) {
 TEST_F(CanvasTest, UndoRightAfterStartUpChangesNothing) {
   run_program(UNDO_BUTTON);
   EXPECT_EQ(blank_canvas_pixels(), CANVAS_PIXELS);
-  EXPECT_EQ(paint::canvas.snapshot_valid, 1);
+  EXPECT_EQ(core::canvas.snapshot_valid, 1);
 }
 
 TEST_F(CanvasTest, UndoTogglesBetweenBeforeAndAfterTheLastStroke) {
@@ -130,7 +130,7 @@ class SnapshotTest : public CanvasTest {
   void start(const std::function<void()>& body) {
     script("wait 60000\n");
     auto halt = run([&] {
-      core::start_up();
+      program::start_up();
       body();
     });
     ASSERT_FALSE(halt.has_value());
@@ -142,11 +142,11 @@ TEST_F(SnapshotTest, SaveCanvasTakesTheCanvasRectangleTopRowFirst) {
     platform::plot_point(0, 249, 5);    // top-left: the first pixel of the image
     platform::plot_point(287, 42, 7);   // bottom-right: the last
     platform::plot_point(288, 249, 9);  // palette bar: not in the image
-    paint::canvas.snapshot_valid = 0;
-    paint::save_canvas();
+    core::canvas.snapshot_valid = 0;
+    core::save_canvas();
   });
-  EXPECT_EQ(paint::canvas.snapshot_valid, 1);
-  const auto& bytes = paint::canvas.snapshot;
+  EXPECT_EQ(core::canvas.snapshot_valid, 1);
+  const auto& bytes = core::canvas.snapshot;
   // Row words are little-endian with the leftmost pixel in bits 15..12.
   EXPECT_EQ(std::to_integer<int>(bytes[17]) >> 4, 5);
   EXPECT_EQ(std::to_integer<int>(bytes[29966]) & 0x0F, 7);
@@ -156,23 +156,23 @@ TEST_F(SnapshotTest, SaveCanvasTakesTheCanvasRectangleTopRowFirst) {
 TEST_F(SnapshotTest, RestoreExchangesOnlyWhileTheSnapshotIsValid) {
   start([] {
     platform::plot_point(10, 100, 3);
-    paint::canvas.snapshot_valid = 0;
-    paint::restore_canvas();
+    core::canvas.snapshot_valid = 0;
+    core::restore_canvas();
   });
   EXPECT_EQ(pixel(10, 100), 3) << "an invalid snapshot must not be restored";
-  EXPECT_EQ(paint::canvas.snapshot_valid, 0);
+  EXPECT_EQ(core::canvas.snapshot_valid, 0);
 
   restart();
   start([] {
     platform::plot_point(10, 100, 3);
-    paint::restore_canvas();  // the snapshot of start-up: the blank canvas
+    core::restore_canvas();  // the snapshot of start-up: the blank canvas
   });
   EXPECT_EQ(pixel(10, 100), 0);
-  EXPECT_EQ(paint::canvas.snapshot_valid, 1);
+  EXPECT_EQ(core::canvas.snapshot_valid, 1);
   // The picture taken off the canvas is now in the snapshot: pixel (10, 100) is the 150th
   // row from the top, word 2, third nibble from the top.
   const std::size_t word = 16 + (249 - 100) * 144 + 2 * 2;
-  EXPECT_EQ(std::to_integer<int>(paint::canvas.snapshot[word]) >> 4, 3);
+  EXPECT_EQ(std::to_integer<int>(core::canvas.snapshot[word]) >> 4, 3);
 }
 
 }  // namespace

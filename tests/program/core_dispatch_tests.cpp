@@ -96,7 +96,7 @@ TEST_F(DispatchTest, DrawPressedWhileDrawIsCurrentAndTheBlankButtonsChangeNothin
   start_program();
   call([] {
     core::input.last_key = ' ';
-    core::main_panel_press();
+    program::main_panel_press();
   });
   EXPECT_EQ(core::panels.button_hit, 9);
   EXPECT_EQ(panel_pixels(), before);
@@ -193,24 +193,24 @@ TEST_F(DispatchTest, GridAppliesOnlyToLinePolysTypingAndArea) {
 TEST_F(DispatchTest, DigitKeysPickUpJarsOnlyOnTheMainPanel) {
   run_program("type 2\nwait 40");
   EXPECT_EQ(tools.current_tool, core::TOOL_BRUSH);
-  EXPECT_EQ(colour::palette.palette_selection, 13);
+  EXPECT_EQ(core::palette.palette_selection, 13);
   EXPECT_EQ(paint::brush.brush_shape, paint::SHAPE_BLOCK);
 
   restart();
   run_program("type 4\nwait 40");
   EXPECT_EQ(tools.current_tool, core::TOOL_FILL);
-  EXPECT_EQ(colour::palette.palette_selection, 32);
+  EXPECT_EQ(core::palette.palette_selection, 32);
 
   restart();
   run_program("type 5\nwait 40");
   EXPECT_EQ(tools.current_tool, core::TOOL_DRAW);
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
 
   restart();
   run_program("type p\nwait 40\ntype 2\nwait 40");
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
   EXPECT_EQ(tools.current_tool, core::TOOL_POLYS);
-  EXPECT_EQ(colour::palette.palette_selection, 1) << "no Jar was picked up";
+  EXPECT_EQ(core::palette.palette_selection, 1) << "no Jar was picked up";
 }
 
 TEST_F(DispatchTest, LowerCaseQOpensTheQuitPanel) {
@@ -260,11 +260,11 @@ TEST_F(DispatchTest, EscapeUndoesOnlyOnTheMainBrushAndPolysPanels) {
   start_program();
   for (uint8_t id = 1; id <= 13; ++id) {
     call([id] {
-      paint::save_canvas();
+      core::save_canvas();
       platform::fill_box(10, 50, 20, 60, 3);
       core::select_panel(id);
       core::input.last_key = 27;
-      core::panel_press();
+      program::panel_press();
     });
     const bool undoes =
         id == core::PANEL_MAIN || id == core::PANEL_BRUSH || id == core::PANEL_POLYS;

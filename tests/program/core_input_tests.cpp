@@ -23,7 +23,7 @@ class InputTest : public ProgramTest {
     for (bool& h : held) h = false;
     host_.add_script(steps);
     run([this] {
-      core::start_pointer();
+      program::start_pointer();
       for (;;) {
         core::poll_input();
         if (core::input.last_key != 0) keys.push_back(static_cast<char>(core::input.last_key));

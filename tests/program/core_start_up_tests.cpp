@@ -74,7 +74,7 @@ TEST_F(ProgramTest, StartUpSendsTheConsoleStringsInOrder) {
 
 TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   // A map left changed, as after a run of cycling; start-up must put it back.
-  colour::palette.base_colour_map[3] = 9;
+  core::palette.base_colour_map[3] = 9;
   run_program("wait 40");
   auto& counts = machine().counts();
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, POINTER_OPEN), 2u) << "pointer_open twice";
@@ -86,7 +86,7 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   const platform::MarkerAttributes markers{1, 1, 1, 270, 0, 0};
   EXPECT_EQ(platform::firmware_state.blocks.marker, markers);
   EXPECT_NE(core::input.key_state_table.segment, 0) << "the key state table was fetched";
-  EXPECT_EQ(paint::canvas.snapshot_valid, 1) << "the first snapshot was taken";
+  EXPECT_EQ(core::canvas.snapshot_valid, 1) << "the first snapshot was taken";
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_POINTER, SET_LIMITS), 1u)
       << "set_pointer_limits once";
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_KEYBOARD, GET_KEY_STATE_TABLE), 1u)
@@ -95,7 +95,7 @@ TEST_F(ProgramTest, StartUpLeavesTheFirmwareReadyForTheLoop) {
   EXPECT_EQ(counts.firmware(machine::SUBSYSTEM_GRAPHICS, SET_PALETTE_ENTRY), 16u)
       << "one load per base colour";
   for (uint16_t c = 0; c < 16; ++c) {
-    EXPECT_EQ(colour::palette.base_colour_map[c], c) << "base colour " << c;
+    EXPECT_EQ(core::palette.base_colour_map[c], c) << "base colour " << c;
     EXPECT_EQ(machine().graphics().palette()[c], c) << "palette entry " << c;
   }
 
@@ -133,7 +133,7 @@ TEST_F(ProgramTest, CloseDisplayPutsTheScreenColourBackAndResetsTheConsole) {
   const uint16_t saved = core::tools.saved_screen_colour;
   ASSERT_NE(saved, 6) << "the test needs a screen colour other than the panel's";
   const std::size_t sent = machine().console_output().size();
-  call([] { core::close_display(); });
+  call([] { program::close_display(); });
   EXPECT_EQ(machine().graphics().screen_colour(), saved);
   EXPECT_FALSE(machine().pointer_open());
   const std::vector<uint8_t> tail(machine().console_output().begin() + sent,

@@ -138,7 +138,7 @@ TEST_F(FillTest, PatternFillCoversTheCanvasWithThePattern) {
 // the tool directly to see the loads.
 struct LoadCase {
   const char* name;
-  std::array<colour::ColourCode, 3> selections;
+  std::array<core::ColourCode, 3> selections;
   uint64_t loads;
 };
 void PrintTo(const LoadCase& c, std::ostream* os) {
@@ -154,8 +154,8 @@ TEST_P(FillPatternLoads, LoadsOnlyWhenThePatternChanges) {
   platform::pen_state.loaded_pattern = 0;
   platform::clip_on();
   int16_t x = 10;
-  for (const colour::ColourCode c : GetParam().selections) {
-    colour::palette.palette_selection = c;
+  for (const core::ColourCode c : GetParam().selections) {
+    core::palette.palette_selection = c;
     core::input.canvas_x = x;
     core::input.canvas_y = 100;
     paint::fill_press();
@@ -179,13 +179,13 @@ TEST_F(FillTest, SeedFillAttributesAreWrittenWhole) {
   run_program("wait 60\n");
   machine().set_halt_when_host_stops(false);
   platform::clip_on();
-  colour::palette.palette_selection = 33;
+  core::palette.palette_selection = 33;
   core::input.canvas_x = 10;
   core::input.canvas_y = 100;
   paint::fill_press();
   using Words = platform::SeedFillAttributes;
   EXPECT_EQ(platform::firmware_state.blocks.seed_fill, (Words{2, 8, 0, 0, 0, 0, 0}));
-  colour::palette.palette_selection = 5;
+  core::palette.palette_selection = 5;
   core::input.canvas_x = 200;
   paint::fill_press();
   EXPECT_EQ(platform::firmware_state.blocks.seed_fill, (Words{1, 0, 5, 0, 0, 0, 0}));

@@ -198,8 +198,8 @@ TEST_P(HelpPageTextTest, EveryLineIsTheListedTextOnItsRow) {
   // Shown as a panel's Help button shows it; the run stops while the page waits.
   script("wait 60\n");
   const auto halt = run([&] {
-    core::start_up();
-    core::start_pointer();
+    program::start_up();
+    program::start_pointer();
     core::show_help_page(text);
   });
   ASSERT_TRUE(halt.has_value()) << "the page did not wait for the child";

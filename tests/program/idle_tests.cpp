@@ -35,16 +35,16 @@ struct Outcome {
 };
 
 Outcome run_script(headless::HeadlessHost& host, const std::string& script) {
-  core::reset_program_state();
+  program::reset_program_state();
   machine::Machine machine(host);
   platform::bind_machine(machine);
   host.add_script(script);
   try {
-    core::run_program();
+    program::run_program();
   } catch (const machine::MachineHalt&) {
   }
   machine.set_halt_when_host_stops(false);
-  if (paint::pointer.pointer_drawn) paint::draw_pointer();
+  if (core::pointer.pointer_drawn) core::draw_pointer();
   const auto video = machine.graphics().video();
   return Outcome{{video.begin(), video.end()},
                  host.now_us(),

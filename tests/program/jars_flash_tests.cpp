@@ -50,7 +50,7 @@ class JarFlashTest : public ::testing::Test {
   void run_program(const std::string& script) {
     host_.add_script(script);
     try {
-      core::run_program();
+      program::run_program();
     } catch (const machine::MachineHalt&) {
     }
   }

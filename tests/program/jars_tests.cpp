@@ -57,7 +57,7 @@ class JarsTest : public ProgramTest {
 TEST_F(JarsTest, JarFourRightAfterStartMakesFillWithPattern32) {
   run_program(pick_up(3));
   EXPECT_EQ(core::tools.current_tool, core::TOOL_FILL);
-  EXPECT_EQ(colour::palette.palette_selection, 32);
+  EXPECT_EQ(core::palette.palette_selection, 32);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);  // no panel opens
   expect_only_marked(MAIN_FILL);
   // The selection pad shows the pattern: its colours are those of pattern 32 (10 and 1).
@@ -84,7 +84,7 @@ TEST_P(JarsAtStart, PickUpGivesTheStartingMethod) {
   const StartJar& c = GetParam();
   run_program(colour_4() + pick_up(c.jar));
   EXPECT_EQ(core::tools.current_tool, c.tool);
-  EXPECT_EQ(colour::palette.palette_selection, c.selection);
+  EXPECT_EQ(core::palette.palette_selection, c.selection);
   EXPECT_EQ(paint::brush.brush_shape, c.shape);
   EXPECT_EQ(paint::brush.brush_size, c.size);
   EXPECT_EQ(paint::brush.brush_half_x, c.half);
@@ -116,7 +116,7 @@ TEST_P(JarThreeWays, PicksUpAirbrushVastPattern16) {
   EXPECT_EQ(paint::brush.brush_size, paint::SIZE_VAST);
   EXPECT_EQ(paint::brush.brush_half_x, 10);
   EXPECT_EQ(paint::brush.spray_divisor, 20);
-  EXPECT_EQ(colour::palette.palette_selection, 16);
+  EXPECT_EQ(core::palette.palette_selection, 16);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   expect_only_marked(MAIN_BRUSH);
 }
@@ -157,7 +157,7 @@ TEST_P(JarKeyHeld, JarKeepsNoColourAndPickUpLeavesTheSelection) {
   EXPECT_EQ(paint::jar_state.jars[1].colour, paint::NO_COLOUR);
   EXPECT_EQ(paint::jar_state.jars[1].tool, core::TOOL_DRAW);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
-  EXPECT_EQ(colour::palette.palette_selection, 2);
+  EXPECT_EQ(core::palette.palette_selection, 2);
   expect_only_marked(MAIN_DRAW);
 }
 
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Jars, JarKeyHeld, ::testing::Values("jar0", "jar1"));
 TEST_F(JarsTest, JarFilledWithoutJarKeyKeepsTheColour) {
   run_program(colour_4() + fill_jar(1) + colour_2() + pick_up(1));
   EXPECT_EQ(paint::jar_state.jars[1].colour, 4);
-  EXPECT_EQ(colour::palette.palette_selection, 4);
+  EXPECT_EQ(core::palette.palette_selection, 4);
 }
 
 TEST_F(JarsTest, JarFilledWithLineKeepsItsSettings) {

@@ -40,8 +40,8 @@ class MessagesTest : public ProgramTest {
                                                   const std::function<void()>& fn) {
     script(steps);
     return run([&] {
-      core::start_up();
-      core::start_pointer();
+      program::start_up();
+      program::start_pointer();
       core::clear_panel_area();
       fn();
     });
@@ -112,8 +112,8 @@ class EarlyKeysTest : public MessagesTest {
 TEST_F(EarlyKeysTest, TwoByteKeyTypedBeforeThePageIsDiscardedWhole) {
   early_.add_script("wait 200\n");
   const auto halt = run([] {
-    core::start_up();
-    core::start_pointer();
+    program::start_up();
+    program::start_pointer();
     core::show_help_page(core::MAIN_HELP);
   });
   ASSERT_TRUE(halt.has_value()) << "the page was dismissed by a key typed before it";
@@ -184,7 +184,7 @@ TEST_F(MessagesTest, UndoAfterAPageDoesNothing) {
   EXPECT_EQ(count_pixels(40, 60, 99, 119, 4), 60 * 60);
   EXPECT_GT(count_pixels(200, 200, 260, 230, 1), 0) << "the stroke was undone";
   EXPECT_FALSE(page_up()) << "Undo brought the page back";
-  EXPECT_EQ(paint::canvas.snapshot_valid, 0);
+  EXPECT_EQ(core::canvas.snapshot_valid, 0);
 }
 
 TEST_F(MessagesTest, PageRestoresTheCanvasAndRedrawsThePaletteBarOnBlack) {
@@ -286,7 +286,7 @@ TEST_F(MessagesTest, DismissedMessageLeavesTheCanvasAsItWasAndNothingToUndo) {
   EXPECT_FALSE(halt.has_value()) << "the click did not dismiss the message";
   EXPECT_TRUE(screen(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
                      common::CANVAS_TOP) == canvas_before);
-  EXPECT_EQ(paint::canvas.snapshot_valid, 0);
+  EXPECT_EQ(core::canvas.snapshot_valid, 0);
 }
 
 // The Yes/No question: which answers are yes, and how the panel looks once answered.

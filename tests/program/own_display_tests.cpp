@@ -56,12 +56,12 @@ class OwnDisplayHost : public headless::HeadlessHost {
 };
 
 void run(OwnDisplayHost& host, const std::string& script) {
-  core::reset_program_state();
+  program::reset_program_state();
   machine::Machine machine(host);
   platform::bind_machine(machine);
   host.add_script(script);
   try {
-    core::run_program();
+    program::run_program();
   } catch (const machine::MachineHalt&) {
   }
 }

@@ -51,14 +51,14 @@ TEST_F(PaletteTest, CyclingStepsTheHardwareColourAndWrapsAfterFifteen) {
   start([&] {
     for (auto& value : seen) {
       point_at(310, 120);  // the wait for the release polls the real pointer
-      colour::cycle_base_colour();
+      core::cycle_base_colour();
       value = shown_colour(1);
-      EXPECT_EQ(colour::palette.base_colour_map[1], value);
+      EXPECT_EQ(core::palette.base_colour_map[1], value);
     }
   });
   const std::array<uint16_t, 16> expected{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(colour::palette.palette_selection, 1) << "cycling must not select";
+  EXPECT_EQ(core::palette.palette_selection, 1) << "cycling must not select";
   for (int c = 0; c < 16; ++c)
     if (c != 1) {
       EXPECT_EQ(shown_colour(c), c) << "base colour " << c;
@@ -88,16 +88,16 @@ TEST_F(PaletteTest, CyclingActsOnlyOnTheBaseColourCells) {
     SetUp();
     start([&] {
       if (c.page == 1) {
-        colour::palette.palette_page = 1;
-        colour::draw_palette_bar();
+        core::palette.palette_page = 1;
+        core::draw_palette_bar();
       }
-      if (c.restricted) colour::restrict_to_base_colours();
+      if (c.restricted) core::restrict_to_base_colours();
       point_at(c.x, c.y);
-      colour::cycle_base_colour();
+      core::cycle_base_colour();
     });
     for (int i = 0; i < 16; ++i) {
       const int want = c.stepped == i ? (i + 1) % 16 : i;
-      EXPECT_EQ(colour::palette.base_colour_map[i], want) << "base colour " << i;
+      EXPECT_EQ(core::palette.base_colour_map[i], want) << "base colour " << i;
       EXPECT_EQ(shown_colour(i), want) << "base colour " << i;
     }
   }
@@ -108,9 +108,9 @@ TEST_F(PaletteTest, OpKeyPressesStepOncePerPressHoweverLongHeld) {
   text += "keydown op\nwait 600\nkeyup op\nwait 40\n";  // one long press
   for (int i = 0; i < 16; ++i) text += "keydown op\nwait 20\nkeyup op\nwait 40\n";
   run_program(text);
-  EXPECT_EQ(colour::palette.base_colour_map[1], 2);
+  EXPECT_EQ(core::palette.base_colour_map[1], 2);
   EXPECT_EQ(shown_colour(1), 2);
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
 }
 
 TEST_F(PaletteTest, PageTurnsOncePerPressHoweverLongHeld) {
@@ -121,7 +121,7 @@ TEST_F(PaletteTest, PageTurnsOncePerPressHoweverLongHeld) {
     host_ = headless::HeadlessHost{};
     SetUp();
     run_program("move 300 50\ndown left\nwait " + std::to_string(hold) + "\nup left\nwait 60\n");
-    EXPECT_EQ(colour::palette.palette_page, 1);
+    EXPECT_EQ(core::palette.palette_page, 1);
     EXPECT_EQ(count_pixels(290, 70, 304, 84, 0), 0);
     EXPECT_EQ(count_pixels(290, 70, 304, 84, 12) + count_pixels(290, 70, 304, 84, 1), 225);
   }
@@ -129,14 +129,14 @@ TEST_F(PaletteTest, PageTurnsOncePerPressHoweverLongHeld) {
   host_ = headless::HeadlessHost{};
   SetUp();
   run_program("click 300 50\nwait 60\nclick 289 69\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(count_pixels(290, 70, 304, 84, 0), 225);
 }
 
 TEST_F(PaletteTest, SlidingOverTheBarSelectsEachCellAndThePadFollows) {
   // From colour 0 in cell (0, 0) up the first column to cell (0, 6), base colour 14.
   run_program("drag 297 75 297 170 8\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 14);
+  EXPECT_EQ(core::palette.palette_selection, 14);
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 14), 29 * 25);
 }
 
@@ -147,10 +147,10 @@ TEST_F(PaletteTest, PressesBesideTheCellsSelectOnlyWhileRestricted) {
     start([&] {
       point_at(x, 100);
       colour::palette_press();
-      EXPECT_EQ(colour::palette.palette_selection, 1);
-      colour::restrict_to_base_colours();
+      EXPECT_EQ(core::palette.palette_selection, 1);
+      core::restrict_to_base_colours();
       colour::palette_press();
-      EXPECT_EQ(colour::palette.palette_selection, 12);
+      EXPECT_EQ(core::palette.palette_selection, 12);
     });
     EXPECT_EQ(count_pixels(290, 43, 318, 67, 12), 29 * 25);
     machine_.reset();
@@ -161,36 +161,36 @@ TEST_F(PaletteTest, PressesBesideTheCellsSelectOnlyWhileRestricted) {
 
 TEST_F(PaletteTest, WhileRestrictedOnlyTheBaseColourRowsSelect) {
   start([&] {
-    colour::restrict_to_base_colours();
+    core::restrict_to_base_colours();
     for (const int y : {190, 200, 249, 60, 43}) {  // blanked rows, then the pad
       point_at(300, static_cast<int16_t>(y));
       colour::palette_press();
-      EXPECT_EQ(colour::palette.palette_selection, 1) << "y " << y;
-      EXPECT_EQ(colour::palette.palette_page, 0) << "y " << y;
+      EXPECT_EQ(core::palette.palette_selection, 1) << "y " << y;
+      EXPECT_EQ(core::palette.palette_page, 0) << "y " << y;
     }
     point_at(300, 189);  // row 7, column 0: base colour 7
     colour::palette_press();
-    EXPECT_EQ(colour::palette.palette_selection, 7);
+    EXPECT_EQ(core::palette.palette_selection, 7);
   });
 }
 
 TEST_F(PaletteTest, RestrictionFromAPatternOnPageOne) {
   start([&] {
-    colour::palette.palette_page = 1;
-    colour::palette.palette_selection = 30;
-    colour::draw_palette_bar();
-    colour::restrict_to_base_colours();
+    core::palette.palette_page = 1;
+    core::palette.palette_selection = 30;
+    core::draw_palette_bar();
+    core::restrict_to_base_colours();
   });
-  EXPECT_EQ(colour::palette.base_colours_only, 1);
-  EXPECT_EQ(colour::palette.palette_page, 0);
-  EXPECT_EQ(colour::palette.palette_selection, 14);
+  EXPECT_EQ(core::palette.base_colours_only, 1);
+  EXPECT_EQ(core::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_selection, 14);
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 14), 29 * 25);
   EXPECT_EQ(count_pixels(290, 70, 304, 84, 0), 225) << "page 0's cell (0, 0)";
   EXPECT_EQ(count_pixels(305, 70, 319, 84, 15), 225) << "page 0's cell (1, 0)";
   // Rows 8..11 blank but for the warning glyph in colour 10, its cell standing on (297, 198).
   int glyph_pixels = 0;
-  for (std::size_t i = 2; i < colour::WARNING_GLYPH.size(); ++i)
-    glyph_pixels += std::popcount(std::to_integer<unsigned>(colour::WARNING_GLYPH[i]));
+  for (std::size_t i = 2; i < core::WARNING_GLYPH.size(); ++i)
+    glyph_pixels += std::popcount(std::to_integer<unsigned>(core::WARNING_GLYPH[i]));
   EXPECT_EQ(count_pixels(290, 190, 319, 249, 10), glyph_pixels);
   EXPECT_EQ(count_pixels(290, 190, 319, 249, 0), 30 * 60 - glyph_pixels);
   EXPECT_EQ(pixel(301, 236), 10) << "top row 0FE0 starts at column 4";
@@ -201,15 +201,15 @@ TEST_F(PaletteTest, RestrictionFromAPatternOnPageOne) {
 
 TEST_F(PaletteTest, RestrictionKeepsABaseColourSelectionAndLeavingRedrawsTheBar) {
   start([&] {
-    colour::palette.palette_selection = 9;
-    colour::restrict_to_base_colours();
-    EXPECT_EQ(colour::palette.palette_selection, 9);
+    core::palette.palette_selection = 9;
+    core::restrict_to_base_colours();
+    EXPECT_EQ(core::palette.palette_selection, 9);
     // A redraw during the mode restricts again.
-    colour::draw_palette_bar();
+    core::draw_palette_bar();
     EXPECT_EQ(count_pixels(290, 190, 319, 249, 0) + count_pixels(290, 190, 319, 249, 10), 1800);
-    colour::allow_all_colours();
+    core::allow_all_colours();
   });
-  EXPECT_EQ(colour::palette.base_colours_only, 0);
+  EXPECT_EQ(core::palette.base_colours_only, 0);
   // Cell (0, 8) shows pattern 16 again, colours 14 and 10, over the glyph's place.
   EXPECT_EQ(count_pixels(290, 190, 304, 204, 14) + count_pixels(290, 190, 304, 204, 10), 225);
   EXPECT_GT(count_pixels(290, 190, 304, 204, 14), 100);
@@ -227,10 +227,10 @@ TEST_F(PaletteTest, BarLeavesTheSelectionOrTheLastPatternCellInTheSlot) {
     SCOPED_TRACE(testing::Message() << "page " << int{c.page} << " selection " << c.selection);
     uint64_t bar_loads = 0, reuse_loads = 0, other_loads = 0;
     start([&] {
-      colour::palette.palette_page = c.page;
-      colour::palette.palette_selection = c.selection;
+      core::palette.palette_page = c.page;
+      core::palette.palette_selection = c.selection;
       const uint64_t before = pattern_loads();
-      colour::draw_palette_bar();
+      core::draw_palette_bar();
       bar_loads = pattern_loads() - before;
       EXPECT_EQ(platform::pen_state.loaded_pattern, c.in_slot);
       platform::fill_box(10, 50, 20, 60, c.in_slot);  // the pattern already in the slot
@@ -250,12 +250,12 @@ TEST_F(PaletteTest, BarLeavesTheSelectionOrTheLastPatternCellInTheSlot) {
 TEST_F(PaletteTest, EveryCellOfBothPagesShowsItsCode) {
   // A 4 x 4 pattern tiled over a 15 x 15 cell shows each of its pixels somewhere in the cell,
   // however the firmware aligns it, so a cell's colours are exactly its pattern's colours.
-  const auto colours_of = [](colour::ColourCode code) {
+  const auto colours_of = [](core::ColourCode code) {
     std::set<uint8_t> colours;
     if (code < 16) {
       colours.insert(static_cast<uint8_t>(code));
     } else {
-      for (const uint16_t row : colour::INITIAL_PATTERN_TABLE[code - 16u])
+      for (const uint16_t row : core::INITIAL_PATTERN_TABLE[code - 16u])
         for (int shift = 0; shift < 16; shift += 4)
           colours.insert(static_cast<uint8_t>((row >> shift) & 0xF));
     }
@@ -264,7 +264,7 @@ TEST_F(PaletteTest, EveryCellOfBothPagesShowsItsCode) {
   const auto check_page = [&](int page) {
     for (int column = 0; column < 2; ++column)
       for (int row = 0; row < 12; ++row) {
-        const colour::ColourCode code = colour::palette_layout[24 * page + 12 * column + row];
+        const core::ColourCode code = core::palette_layout[24 * page + 12 * column + row];
         SCOPED_TRACE(testing::Message()
                      << "page " << page << " cell " << column << "," << row << " code " << code);
         const int x0 = 290 + 15 * column, y0 = 70 + 15 * row;
@@ -280,14 +280,14 @@ TEST_F(PaletteTest, EveryCellOfBothPagesShowsItsCode) {
   host_ = headless::HeadlessHost{};
   SetUp();
   run_program("click 300 50\nwait 60\n");
-  ASSERT_EQ(colour::palette.palette_page, 1);
+  ASSERT_EQ(core::palette.palette_page, 1);
   check_page(1);
 }
 
 TEST_F(PaletteTest, PressOnACellSelectsItAndRedrawsThePad) {
   // Page 0, cell (1, 9): pattern 21 (colours 10 and 2).
   run_program("click 310 210\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 21);
+  EXPECT_EQ(core::palette.palette_selection, 21);
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 2), 29 * 25);
   EXPECT_GT(count_pixels(290, 43, 318, 67, 2), 0);
   EXPECT_GT(count_pixels(290, 43, 318, 67, 10), 0);

@@ -36,7 +36,7 @@ constexpr std::array<uint16_t, 16> IDENTITY{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
 class PaletteEditorTest : public ProgramTest {
  protected:
   const std::array<uint16_t, 16>& shown() const { return machine().graphics().palette(); }
-  const std::array<uint16_t, 16>& map() const { return colour::palette.base_colour_map; }
+  const std::array<uint16_t, 16>& map() const { return core::palette.base_colour_map; }
   const machine::Machine& machine() const { return *machine_; }
   bool editor_words_shown() const {
     return core::panels.current_panel == PANEL_PALETTE_EDITOR && cell_has(0, 2, 12) &&
@@ -48,7 +48,7 @@ class PaletteEditorTest : public ProgramTest {
 TEST_F(PaletteEditorTest, OpensOnPageZeroWithItsWords) {
   // Page 1 was on show; the base colours are all on page 0.
   run_program(press(PANEL_MAIN, 4) + "type p\ntype m\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225) << "cell (0, 1) shows base colour 10";
   EXPECT_TRUE(editor_words_shown());
   EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, QUIT));
@@ -70,7 +70,7 @@ TEST_P(PaletteEditorStepTest, PressesStepTheBaseColourAndSelectNothing) {
   expected[12] = GetParam().shows;
   EXPECT_EQ(map(), expected);
   EXPECT_EQ(shown(), expected) << "the firmware palette follows the map";
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
   EXPECT_EQ(core::panels.current_panel, PANEL_PALETTE_EDITOR);
 }
 
@@ -93,8 +93,8 @@ TEST_P(PaletteEditorNoChangeTest, EditorStaysOpenAndNothingChanges) {
   run_program(OPEN_EDITOR + GetParam().steps + "move 150 25\nwait 100\n");
   EXPECT_EQ(map(), IDENTITY);
   EXPECT_EQ(shown(), IDENTITY);
-  EXPECT_EQ(colour::palette.palette_selection, 1);
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_TRUE(editor_words_shown());
   EXPECT_TRUE(painted().empty());
 }
@@ -148,7 +148,7 @@ TEST_F(PaletteEditorTest, HelpReturnsToTheEditor) {
               "click 150 150\nwait 100\nmove 150 25\nwait 60\n");
   EXPECT_TRUE(editor_words_shown());
   EXPECT_EQ(painted(), painted_before);
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225);
   EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, HELP));
 
@@ -176,7 +176,7 @@ TEST_P(PaletteEditorLeaveTest, MainPanelReturnsWithTheColoursKept) {
   EXPECT_TRUE(marked(PANEL_MAIN, core::TOOL_DRAW));
   EXPECT_EQ(shown()[12], 13);
   EXPECT_TRUE(painted().empty());
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PaletteEditorLeaveTest,
@@ -194,7 +194,7 @@ TEST_F(PaletteEditorTest, ChangeABaseColourPaintWithItAndRevert) {
                               times(3, click_cell(0, 2)) + "type q\nwait 60\n" +
                               drag(20, 150, 120, 150);
   run_program(session);
-  EXPECT_EQ(colour::palette.palette_selection, 12);
+  EXPECT_EQ(core::palette.palette_selection, 12);
   EXPECT_EQ(count_canvas_pixels(12), 202) << "both lines in base colour 12";
   EXPECT_EQ(shown()[12], 15) << "colour 12 shows white";
 

@@ -36,7 +36,7 @@ class SessionTest : public ProgramTest {
 TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   run_program(SESSION);
   ASSERT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
-  EXPECT_EQ(colour::palette.palette_selection, 19);
+  EXPECT_EQ(core::palette.palette_selection, 19);
   // The pad shows the pattern.
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 14), 29 * 25);
   EXPECT_GT(count_pixels(290, 43, 318, 67, 14), 0);
@@ -61,7 +61,7 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
   run_program(SESSION + "type \\e\nwait 60\ntype \\e\nwait 60\n");
   EXPECT_EQ(dab_pixels(), dab);
   EXPECT_EQ(count_canvas_pixels(12), 101);
-  EXPECT_EQ(colour::palette.palette_selection, 19) << "Undo leaves the selection alone";
+  EXPECT_EQ(core::palette.palette_selection, 19) << "Undo leaves the selection alone";
   EXPECT_EQ(count_pixels(290, 43, 318, 67, 10) + count_pixels(290, 43, 318, 67, 14), 29 * 25);
 }
 
@@ -99,28 +99,28 @@ class NewPatternSessionTest : public ProgramTest {
 
 TEST_F(NewPatternSessionTest, EditSaveAndPaintAPatternThenChangeAColourAndRevertIt) {
   run_program(NEW_PATTERN_SESSION);
-  EXPECT_EQ(colour::palette.palette_selection, 19);
+  EXPECT_EQ(core::palette.palette_selection, 19);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(off_pattern(), 0) << "the canvas is filled with the new pattern";
-  const colour::Pattern saved = colour::palette.pattern_table[3];
+  const core::Pattern saved = core::palette.pattern_table[3];
 
   // Three steps of base colour 2 change its hue on the screen, not the picture's indices.
   restart();
   run_program(NEW_PATTERN_SESSION + STEP_COLOUR_2_THRICE);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_PALETTE_EDITOR);
-  EXPECT_EQ(colour::palette.base_colour_map[2], 5);
+  EXPECT_EQ(core::palette.base_colour_map[2], 5);
   EXPECT_EQ(machine().graphics().palette()[2], 5);
   EXPECT_EQ(off_pattern(), 0);
-  EXPECT_EQ(colour::palette.palette_selection, 19) << "the editor selects nothing";
+  EXPECT_EQ(core::palette.palette_selection, 19) << "the editor selects nothing";
 
   restart();
   run_program(NEW_PATTERN_SESSION + STEP_COLOUR_2_THRICE + "type r\nwait 60\ntype q\nwait 100\n");
-  EXPECT_TRUE(identity_palette(colour::palette.base_colour_map));
+  EXPECT_TRUE(identity_palette(core::palette.base_colour_map));
   EXPECT_TRUE(identity_palette(machine().graphics().palette()));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(off_pattern(), 0);
-  EXPECT_EQ(colour::palette.pattern_table[3], saved) << "the saved pattern outlives the editors";
-  EXPECT_EQ(colour::palette.palette_selection, 19);
+  EXPECT_EQ(core::palette.pattern_table[3], saved) << "the saved pattern outlives the editors";
+  EXPECT_EQ(core::palette.palette_selection, 19);
 }
 
 }  // namespace

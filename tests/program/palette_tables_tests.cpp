@@ -15,7 +15,7 @@ TEST(WarningGlyph, WordsAsListed) {
       0x7FFC, 0x7FFC, 0x7FFC, 0x3FF8, 0x3FF8, 0x3FF8, 0x3FF8, 0x1FF0, 0x1FF0, 0x1FF0,
       0x0FE0, 0x0FE0, 0x0FE0, 0x07C0, 0x07C0, 0x07C0, 0x0380, 0x0380, 0x0100, 0x0100,
       0x0000, 0x0000, 0x0380, 0x07C0, 0x0FE0, 0x0FE0, 0x0FE0, 0x07C0, 0x0380};
-  const auto& font = colour::WARNING_GLYPH;
+  const auto& font = core::WARNING_GLYPH;
   EXPECT_EQ(std::to_integer<int>(font[0]), 15);
   EXPECT_EQ(std::to_integer<int>(font[1]), 39);
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -30,7 +30,7 @@ TEST(PaletteLayout, BaseColoursOnceInTheLowRowsOfPageZeroPatternsOnceElsewhere) 
   for (int page = 0; page < 2; ++page)
     for (int column = 0; column < 2; ++column)
       for (int row = 0; row < 12; ++row) {
-        const colour::ColourCode code = colour::palette_layout[24 * page + 12 * column + row];
+        const core::ColourCode code = core::palette_layout[24 * page + 12 * column + row];
         ASSERT_LT(code, 48);
         ++seen[code];
         EXPECT_EQ(code < 16, page == 0 && row < 8)
@@ -43,7 +43,7 @@ TEST(PaletteLayout, CellsAsListed) {
   // Rows 0..11, bottom to top, of each page's two columns.
   struct Column {
     int page, column;
-    std::array<colour::ColourCode, 12> rows;
+    std::array<core::ColourCode, 12> rows;
   };
   const std::array<Column, 4> listed{{
       {0, 0, {0, 10, 12, 9, 11, 13, 14, 7, 16, 17, 18, 19}},
@@ -53,7 +53,7 @@ TEST(PaletteLayout, CellsAsListed) {
   }};
   for (const Column& c : listed)
     for (int row = 0; row < 12; ++row)
-      EXPECT_EQ(colour::palette_layout[24 * c.page + 12 * c.column + row], c.rows[row])
+      EXPECT_EQ(core::palette_layout[24 * c.page + 12 * c.column + row], c.rows[row])
           << "page " << c.page << " cell " << c.column << "," << row;
 }
 
@@ -78,7 +78,7 @@ TEST_F(ProgramTest, PatternTableStartsAsListed) {
       {0xEAAE, 0xAAEE, 0x1CC1, 0xCC11}, {0xAAA2, 0xA662, 0xA662, 0xA222},
   }};
   for (int p = 0; p < 32; ++p) {
-    const auto bytes = colour::pattern_bytes(static_cast<colour::ColourCode>(16 + p));
+    const auto bytes = core::pattern_bytes(static_cast<core::ColourCode>(16 + p));
     for (int row = 0; row < 4; ++row) {
       const int word =
           std::to_integer<int>(bytes[2 * row]) | std::to_integer<int>(bytes[2 * row + 1]) << 8;
@@ -90,20 +90,20 @@ TEST_F(ProgramTest, PatternTableStartsAsListed) {
 TEST_F(ProgramTest, PatternBytesAreTheLiveTableLowByteFirst) {
   // Pattern 23: rows 0100 1010 0100 0009.
   const std::array<int, 8> first{0x00, 0x01, 0x10, 0x10, 0x00, 0x01, 0x09, 0x00};
-  const auto bytes = colour::pattern_bytes(23);
+  const auto bytes = core::pattern_bytes(23);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(std::to_integer<int>(bytes[i]), first[i]) << i;
 
   // The pattern editor changes the table at run time; the pens must see the change.
-  colour::palette.pattern_table[31] = {0x1234, 0x5678, 0x9ABC, 0xDEF0};
+  core::palette.pattern_table[31] = {0x1234, 0x5678, 0x9ABC, 0xDEF0};
   const std::array<int, 8> edited{0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE};
-  const auto changed = colour::pattern_bytes(47);
+  const auto changed = core::pattern_bytes(47);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(std::to_integer<int>(changed[i]), edited[i]) << i;
-  EXPECT_EQ(colour::INITIAL_PATTERN_TABLE[31][0], 0xAAA2) << "the initial table stays as it was";
+  EXPECT_EQ(core::INITIAL_PATTERN_TABLE[31][0], 0xAAA2) << "the initial table stays as it was";
 }
 
 TEST_F(ProgramTest, PatternBytesRefuseCodesOutsideThePatterns) {
-  EXPECT_THROW(colour::pattern_bytes(15), std::out_of_range);
-  EXPECT_THROW(colour::pattern_bytes(48), std::out_of_range);
+  EXPECT_THROW(core::pattern_bytes(15), std::out_of_range);
+  EXPECT_THROW(core::pattern_bytes(48), std::out_of_range);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 
 namespace {
 
-using colour::Pattern;
 using colour::pattern_editor;
 using core::PANEL_MAIN;
 using core::PANEL_PATTERN_EDITOR;
+using core::Pattern;
 
 enum : int { PATTERNS = 1, QUIT = 2, SAVE = 3, HELP = 4 };
 
@@ -46,8 +46,8 @@ std::string hold_on_fat(int i, int j) {
   return "move " + fat(i, j) + "\nwait 60\n";
 }
 
-Pattern initial(colour::ColourCode code) {
-  return colour::INITIAL_PATTERN_TABLE[static_cast<std::size_t>(code - 16)];
+Pattern initial(core::ColourCode code) {
+  return core::INITIAL_PATTERN_TABLE[static_cast<std::size_t>(code - 16)];
 }
 // Pixel (i, j) of a pattern, i from the left and j from the bottom row.
 uint8_t pixel_of(const Pattern& p, int i, int j) {
@@ -108,7 +108,7 @@ TEST_F(PatternEditorTest, OpensOnPatternSixteenAndQuitGivesThePictureBack) {
   EXPECT_EQ(core::panels.current_panel, PANEL_PATTERN_EDITOR);
   EXPECT_EQ(pattern_editor.edited_code, 16);
   EXPECT_EQ(pattern_editor.editing_colour, 1);
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
   EXPECT_TRUE(pad_shows(1));
   EXPECT_TRUE(editor_box_shown());
   EXPECT_TRUE(editor_shows(initial(16)));
@@ -121,9 +121,9 @@ TEST_F(PatternEditorTest, OpensOnPatternSixteenAndQuitGivesThePictureBack) {
   EXPECT_EQ(painted(), picture);
   EXPECT_TRUE(main_panel_on_show());
   EXPECT_EQ(core::tools.current_tool, core::TOOL_LINE);
-  EXPECT_EQ(colour::palette.palette_selection, 1) << "nothing saved: the editing colour stays";
-  EXPECT_EQ(colour::palette.pattern_table, colour::INITIAL_PATTERN_TABLE);
-  EXPECT_EQ(paint::canvas.snapshot_valid, 0);
+  EXPECT_EQ(core::palette.palette_selection, 1) << "nothing saved: the editing colour stays";
+  EXPECT_EQ(core::palette.pattern_table, core::INITIAL_PATTERN_TABLE);
+  EXPECT_EQ(core::canvas.snapshot_valid, 0);
 
   // Escape is Undo on the main panel; the snapshot holds the editor box, so it must do nothing.
   continue_with("type \\e\nwait 60\n");
@@ -135,27 +135,27 @@ TEST_F(PatternEditorTest, OpensOnPatternSixteenAndQuitGivesThePictureBack) {
 TEST_F(PatternEditorTest, OpensOnASelectedPatternWithColourTenAndPatternsFollowsThePage) {
   run_program(TURN_PAGE + pick(0, 6) + OPEN_EDITOR);
   EXPECT_EQ(pattern_editor.edited_code, 30);
-  EXPECT_EQ(colour::palette.palette_selection, 10);
+  EXPECT_EQ(core::palette.palette_selection, 10);
   EXPECT_EQ(pattern_editor.editing_colour, 10);
   EXPECT_TRUE(pad_shows(10));
   EXPECT_TRUE(editor_shows(initial(30)));
   EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
 
   continue_with(press(PANEL_PATTERN_EDITOR, PATTERNS) + "wait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_FALSE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225) << "cell (0, 1) is colour 10 on page 0";
   continue_with("type p\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 1);
+  EXPECT_EQ(core::palette.palette_page, 1);
   EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
   EXPECT_TRUE(filled_with(initial(25), 290, 85, 304, 99)) << "cell (0, 1) of page 1";
 
   // An edit, then Quit without Save: the table keeps pattern 30 and colour 10 stays selected.
   continue_with(press_on_fat(0, 0) + release() + press(PANEL_PATTERN_EDITOR, QUIT) + "wait 60\n");
   EXPECT_EQ(pattern_editor.pattern_editor_open, 0);
-  EXPECT_EQ(colour::palette.palette_selection, 10);
+  EXPECT_EQ(core::palette.palette_selection, 10);
   EXPECT_TRUE(pad_shows(10));
-  EXPECT_EQ(colour::palette.pattern_table, colour::INITIAL_PATTERN_TABLE);
+  EXPECT_EQ(core::palette.pattern_table, core::INITIAL_PATTERN_TABLE);
   EXPECT_TRUE(main_panel_on_show());
   EXPECT_TRUE(painted().empty());
 }
@@ -167,18 +167,18 @@ TEST_F(PatternEditorTest, PicksChangeTheColourOrThePatternAndThePadKeepsTheColou
   // A base colour: the fat points are painted in it from now on.
   continue_with(pick(0, 2) + press_on_fat(1, 0) + release());
   EXPECT_EQ(pattern_editor.editing_colour, 12);
-  EXPECT_EQ(colour::palette.palette_selection, 12);
+  EXPECT_EQ(core::palette.palette_selection, 12);
   EXPECT_TRUE(pad_shows(12));
   EXPECT_TRUE(editor_shows(with_pixel(with_pixel(initial(16), 0, 0, 1), 1, 0, 12)));
 
   // A pattern: it becomes the one edited, the edit of 16 is dropped, the pad stays on 12.
   continue_with(pick(0, 11));
   EXPECT_EQ(pattern_editor.edited_code, 19);
-  EXPECT_EQ(colour::palette.palette_selection, 12);
+  EXPECT_EQ(core::palette.palette_selection, 12);
   EXPECT_EQ(pattern_editor.editing_colour, 12);
   EXPECT_TRUE(pad_shows(12));
   EXPECT_TRUE(editor_shows(initial(19)));
-  EXPECT_EQ(colour::palette.pattern_table, colour::INITIAL_PATTERN_TABLE);
+  EXPECT_EQ(core::palette.pattern_table, core::INITIAL_PATTERN_TABLE);
 
   continue_with(press_on_fat(3, 3) + release());
   EXPECT_TRUE(editor_shows(with_pixel(initial(19), 3, 3, 12)));
@@ -194,7 +194,7 @@ TEST_F(PatternEditorTest, AStrokePaintsEveryFatPointPassedAndKeepsToTheEdge) {
   for (int k = 0; k < 4; ++k) want = with_pixel(with_pixel(want, k, 0, 1), 3, k, 1);
   EXPECT_TRUE(editor_shows(want)) << "(3, 3) is reached only by keeping to the edge";
   EXPECT_EQ(pattern_editor.edit_pattern, want);
-  EXPECT_EQ(colour::palette.pattern_table, colour::INITIAL_PATTERN_TABLE) << "not saved yet";
+  EXPECT_EQ(core::palette.pattern_table, core::INITIAL_PATTERN_TABLE) << "not saved yet";
 
   continue_with(pick(0, 2) + press_on_fat(1, 2) + hold_at(10, 245) + release());
   want = with_pixel(with_pixel(want, 1, 2, 12), 0, 3, 12);
@@ -233,7 +233,7 @@ TEST_F(PatternEditorTest, SavePatternChangesTheBarAtOnceAndLaterPainting) {
                            fat(3, 3) + " 6\nwait 60\n";
   const Pattern want = {0x2222, 0xAAAA, 0xEEAE, 0xAAAA};
   run_program(edit + press(PANEL_PATTERN_EDITOR, SAVE) + "wait 60\n");
-  EXPECT_EQ(colour::palette.pattern_table[3], want);
+  EXPECT_EQ(core::palette.pattern_table[3], want);
   EXPECT_TRUE(filled_with(want, 290, 235, 304, 249)) << "the bar's cell for 19";
   EXPECT_EQ(pattern_editor.pattern_saved, 1);
   EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, SAVE));
@@ -241,7 +241,7 @@ TEST_F(PatternEditorTest, SavePatternChangesTheBarAtOnceAndLaterPainting) {
   EXPECT_TRUE(pad_shows(2));
 
   continue_with("type q\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 19);
+  EXPECT_EQ(core::palette.palette_selection, 19);
   EXPECT_TRUE(filled_with(want, 290, 43, 318, 67)) << "the pad";
   EXPECT_TRUE(main_panel_on_show());
   continue_with(press(PANEL_MAIN, core::TOOL_FILL) + "click 100 100\nwait 60\n");
@@ -252,9 +252,9 @@ TEST_F(PatternEditorTest, SavePatternChangesTheBarAtOnceAndLaterPainting) {
   // After a save, Quit selects whichever pattern is being edited then, saved or not.
   restart();
   run_program(edit + "type s\nwait 60\n" + pick(1, 8) + "type q\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 20);
-  EXPECT_EQ(colour::palette.pattern_table[3], want);
-  EXPECT_EQ(colour::palette.pattern_table[4], initial(20));
+  EXPECT_EQ(core::palette.palette_selection, 20);
+  EXPECT_EQ(core::palette.pattern_table[3], want);
+  EXPECT_EQ(core::palette.pattern_table[4], initial(20));
 }
 
 // The preview has a pattern slot of its own: the painting slot still holds pattern 23, which
@@ -263,7 +263,7 @@ TEST_F(PatternEditorTest, ThePreviewLeavesThePaintingPatternAlone) {
   run_program(OPEN_EDITOR + press_on_fat(1, 1) + release() + "type q\nwait 60\n");
   ASSERT_EQ(platform::pen_state.loaded_pattern, 23) << "slot 8 still holds pattern 23";
   continue_with(pick(1, 11));
-  EXPECT_EQ(colour::palette.palette_selection, 23);
+  EXPECT_EQ(core::palette.palette_selection, 23);
   EXPECT_TRUE(filled_with(initial(23), 290, 43, 318, 67)) << "the pad";
 }
 
@@ -316,7 +316,7 @@ TEST_P(PatternEditorStaysTest, TheEditorStaysAsItWas) {
   EXPECT_EQ(painted(), canvas);
   EXPECT_EQ(panel_pixels(), panel);
   EXPECT_EQ(pattern_editor.edit_pattern, edit);
-  EXPECT_EQ(colour::palette.pattern_table, colour::INITIAL_PATTERN_TABLE);
+  EXPECT_EQ(core::palette.pattern_table, core::INITIAL_PATTERN_TABLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,9 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PatternEditorTest, AnOpPressOnABaseColourStillStepsIt) {
   run_program(OPEN_EDITOR + "move 297 107\nkeydown op\nwait 60\nkeyup op\nwait 60\n");
-  EXPECT_EQ(colour::palette.base_colour_map[12], 13);
+  EXPECT_EQ(core::palette.base_colour_map[12], 13);
   EXPECT_EQ(machine().graphics().palette()[12], 13);
-  EXPECT_EQ(colour::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_selection, 1);
   EXPECT_EQ(pattern_editor.editing_colour, 1);
   EXPECT_EQ(pattern_editor.pattern_editor_open, 1);
 }

@@ -35,7 +35,7 @@ std::vector<uint8_t> decode_file(std::span<const std::byte> file) {
 }
 
 std::span<std::byte> snapshot_block() {
-  return std::span<std::byte>(paint::canvas.snapshot).subspan(paint::SNAPSHOT_HEADER_BYTES);
+  return std::span<std::byte>(core::canvas.snapshot).subspan(core::SNAPSHOT_HEADER_BYTES);
 }
 
 class PixelBlockTest : public ProgramTest {
@@ -50,26 +50,26 @@ class PixelBlockTest : public ProgramTest {
         platform::fill_box(x, 42, x, 249, static_cast<uint16_t>(x % 16));
       for (int16_t y = 43; y <= 249; y += 5)
         platform::fill_box(0, y, 287, y, static_cast<uint16_t>(15 - y % 7));
-      paint::save_canvas();
+      core::save_canvas();
     });
   }
 };
 
 TEST_F(PixelBlockTest, GetReadsEveryPixelOfTheSnapshotAsThePictureFileHoldsIt) {
   keep_striped_picture();
-  const std::vector<uint8_t> file = decode_file(paint::canvas.snapshot);
+  const std::vector<uint8_t> file = decode_file(core::canvas.snapshot);
   ASSERT_EQ(file, canvas_pixels()) << "the test's own decoding disagrees with the screen";
   for (int y = 42; y <= 249; ++y)
     for (int x = 0; x <= 287; ++x)
       ASSERT_EQ(colour::get_block_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y - 42),
                                         std::span<const std::byte>(snapshot_block()), 288, 208),
-                file_pixel(paint::canvas.snapshot, x, y))
+                file_pixel(core::canvas.snapshot, x, y))
           << x << "," << y;
 }
 
 TEST_F(PixelBlockTest, SetChangesOnePixelOfTheFileAndTheRestoredCanvasShowsIt) {
   keep_striped_picture();
-  std::vector<uint8_t> want = decode_file(paint::canvas.snapshot);
+  std::vector<uint8_t> want = decode_file(core::canvas.snapshot);
   struct Edit {
     int x, y;
     uint8_t value;
@@ -89,15 +89,15 @@ TEST_F(PixelBlockTest, SetChangesOnePixelOfTheFileAndTheRestoredCanvasShowsIt) {
                             snapshot_block(), 288, 208);
     want[static_cast<std::size_t>((e.y - 42) * 288 + e.x)] = e.value;
   }
-  EXPECT_EQ(decode_file(paint::canvas.snapshot), want);
+  EXPECT_EQ(decode_file(core::canvas.snapshot), want);
 
-  call([] { paint::restore_canvas(); });
+  call([] { core::restore_canvas(); });
   EXPECT_EQ(canvas_pixels(), want);
 }
 
 TEST(PixelBlock, APatternHeldAsWordsFollowsTheSameRule) {
   // Word 0 is the top row; the leftmost pixel of each word is its top four bits.
-  colour::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF0};
+  core::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF0};
   EXPECT_EQ(colour::get_block_pixel(0, 3, p, 4, 4), 0x1);
   EXPECT_EQ(colour::get_block_pixel(3, 3, p, 4, 4), 0x4);
   EXPECT_EQ(colour::get_block_pixel(1, 2, p, 4, 4), 0x6);
@@ -106,12 +106,12 @@ TEST(PixelBlock, APatternHeldAsWordsFollowsTheSameRule) {
 
   colour::set_block_pixel(2, 1, 0xF, p, 4, 4);
   colour::set_block_pixel(0, 0, 0x3, p, 4, 4);
-  EXPECT_EQ(p, (colour::Pattern{0x1234, 0x5678, 0x9AFC, 0x3EF0}));
+  EXPECT_EQ(p, (core::Pattern{0x1234, 0x5678, 0x9AFC, 0x3EF0}));
 }
 
 TEST(PixelBlock, PixelsOutsideTheBlockReadZeroAndAreNeverWritten) {
-  colour::Pattern p{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const colour::Pattern before = p;
+  core::Pattern p{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const core::Pattern before = p;
   for (const auto& [x, y] : {Pixel{4, 0}, Pixel{-1, 0}, Pixel{0, 4}, Pixel{0, -1}}) {
     EXPECT_EQ(colour::get_block_pixel(static_cast<int16_t>(x), static_cast<int16_t>(y), p, 4, 4),
               0);
@@ -134,7 +134,7 @@ class FatPointsTest : public ProgramTest {};
 
 TEST_F(FatPointsTest, EachFatPointIsASquareInItsPixelsColour) {
   start_program();
-  const colour::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF1};
+  const core::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF1};
   call([&] { colour::draw_fat_points(0, 0, 4, 4, p, 4, 4, 166, 98, 20); });
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -151,7 +151,7 @@ TEST_F(FatPointsTest, EachFatPointIsASquareInItsPixelsColour) {
 
 TEST_F(FatPointsTest, APartOfTheBlockStartsAtItsFirstPixel) {
   start_program();
-  const colour::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF1};
+  const core::Pattern p{0x1234, 0x5678, 0x9ABC, 0xDEF1};
   // Pixels (1..2, 2..3): 2 and 3 on the top row, 6 and 7 below them.
   call([&] { colour::draw_fat_points(1, 2, 2, 2, p, 4, 4, 10, 50, 3); });
   EXPECT_EQ(count_pixels(10, 50, 12, 52, 6), 9);

@@ -93,7 +93,7 @@ class QuickClickHost : public RecordingHost {
 };
 
 TEST(QuickClickTest, AClickBetweenTwoPollsOfTheMainLoopStillPaints) {
-  core::reset_program_state();
+  program::reset_program_state();
   QuickClickHost host;
   machine::Machine machine(host);
   platform::bind_machine(machine);
@@ -104,12 +104,12 @@ TEST(QuickClickTest, AClickBetweenTwoPollsOfTheMainLoopStillPaints) {
     host.click_at(host.now_us() + 200'000 + offset_us, 150, 150);
     host.add_script("wait 400\n");
     try {
-      core::show_start_screen();
-      for (;;) core::main_loop_pass();
+      program::show_start_screen();
+      for (;;) program::main_loop_pass();
     } catch (const machine::MachineHalt&) {
     }
     machine.set_halt_when_host_stops(false);
-    if (paint::pointer.pointer_drawn) paint::draw_pointer();
+    if (core::pointer.pointer_drawn) core::draw_pointer();
     EXPECT_NE(machine.graphics().pixel(150, 150), 0) << "the quick click was lost";
     platform::fill_box(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT,
                        common::CANVAS_TOP, 0);

@@ -51,8 +51,8 @@ std::set<Pixel> box_area(int x0, int y0, int x1, int y1) {
 }
 
 // The four pixels of a pattern row, left to right.
-std::array<uint8_t, 4> pattern_row(colour::ColourCode code, int row) {
-  const uint16_t word = colour::palette.pattern_table[code - colour::FIRST_PATTERN_CODE][row];
+std::array<uint8_t, 4> pattern_row(core::ColourCode code, int row) {
+  const uint16_t word = core::palette.pattern_table[code - core::FIRST_PATTERN_CODE][row];
   return {static_cast<uint8_t>(word >> 12), static_cast<uint8_t>((word >> 8) & 15),
           static_cast<uint8_t>((word >> 4) & 15), static_cast<uint8_t>(word & 15)};
 }
@@ -63,7 +63,7 @@ class PolysTest : public ProgramTest {
     return {pixel(x, y), pixel(x + 1, y), pixel(x + 2, y), pixel(x + 3, y)};
   }
   // The four rows starting at x (a multiple of 4), y .. y + 3 are the pattern's four rows.
-  void expect_pattern_block(colour::ColourCode code, int x, int y) const {
+  void expect_pattern_block(core::ColourCode code, int x, int y) const {
     std::multiset<std::array<uint8_t, 4>> want, seen;
     for (int r = 0; r < 4; ++r) {
       want.insert(pattern_row(code, r));
@@ -256,7 +256,7 @@ TEST_F(PolysTest, EscapeOnThePanelUndoesTheLastShape) {
 }
 
 // Pattern 34 from page 1 of the palette bar: four different rows, none of colour 0.
-constexpr colour::ColourCode PATTERN = 34;
+constexpr core::ColourCode PATTERN = 34;
 std::string choose_pattern_34() {
   return "click 300 60\nwait 60\nclick 297 227\nwait 60\n";
 }
@@ -264,7 +264,7 @@ std::string choose_pattern_34() {
 TEST_F(PolysTest, FilledShapeInAPatternIsFilledWithThePattern) {
   run_program(choose_pattern_34() + polys_with(OBLONG) + press(core::PANEL_POLYS, FILLED) +
               drag(40, 60, 79, 99));
-  ASSERT_EQ(colour::palette.palette_selection, PATTERN);
+  ASSERT_EQ(core::palette.palette_selection, PATTERN);
   EXPECT_EQ(painted(), box_area(40, 60, 79, 99));
   for (int x = 40; x <= 76; x += 4)
     for (int y = 60; y <= 96; y += 4) expect_pattern_block(PATTERN, x, y);

@@ -9,7 +9,7 @@
 
 machine::MachineHalt ProgramTest::run_program(std::string_view text) {
   host_.add_script(text);
-  auto halt = run([] { core::run_program(); });
+  auto halt = run([] { program::run_program(); });
   erase_pointer();
   return halt.value_or(machine::MachineHalt{});
 }
@@ -20,7 +20,7 @@ std::optional<machine::MachineHalt> ProgramTest::run_from_start(
   auto halt = run([&] {
     show_start_screen();
     if (before) before();
-    for (;;) core::main_loop_pass();
+    for (;;) program::main_loop_pass();
   });
   erase_pointer();
   return halt;
@@ -30,19 +30,19 @@ std::optional<machine::MachineHalt> ProgramTest::continue_with(std::string_view 
                                                                bool keep_pointer) {
   host_.add_script(steps);
   auto halt = run([] {
-    for (;;) core::main_loop_pass();
+    for (;;) program::main_loop_pass();
   });
   if (!keep_pointer) erase_pointer();
   return halt;
 }
 
 void ProgramTest::show_start_screen() {
-  core::show_start_screen();
+  program::show_start_screen();
 }
 
 void ProgramTest::erase_pointer() {
   machine_->set_halt_when_host_stops(false);
-  if (paint::pointer.pointer_drawn) paint::draw_pointer();
+  if (core::pointer.pointer_drawn) core::draw_pointer();
   machine_->set_halt_when_host_stops(true);
 }
 

@@ -40,7 +40,7 @@ inline PixelBounds bounds_of(const std::set<Pixel>& pixels) {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::reset_program_state();
+    program::reset_program_state();
     machine_ = std::make_unique<machine::Machine>(host_);
     // Drive C: is a folder of the test's own, kept across restart().
     ASSERT_TRUE(machine_->disk().mount('C', store_.path()));

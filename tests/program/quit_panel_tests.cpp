@@ -85,7 +85,7 @@ TEST_P(QuitCancelTest, ClosesThePanelAndKeepsThePicture) {
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(picture_left(), PICTURE_PIXELS);
   EXPECT_EQ(count_canvas_pixels(0), 288 * 208 - PICTURE_PIXELS) << "something painted";
-  EXPECT_EQ(colour::palette.palette_selection, 1) << "the press reached the palette bar";
+  EXPECT_EQ(core::palette.palette_selection, 1) << "the press reached the palette bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, QuitCancelTest,
@@ -138,7 +138,7 @@ TEST_P(QuitWipeTest, WipeClearsTheCanvasAndKeepsItForUndo) {
   EXPECT_EQ(halt.reason, machine::MachineHalt::Reason::HostStopped);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(count_canvas_pixels(0), 288 * 208);
-  EXPECT_EQ(paint::canvas.snapshot_valid, 1);
+  EXPECT_EQ(core::canvas.snapshot_valid, 1);
   EXPECT_EQ(palette_bar(), palette_bar_at_start) << "Wipe reached past the canvas";
 }
 

@@ -57,7 +57,7 @@ class RecordingHost : public headless::HeadlessHost {
 // The program's state reset and the firmware bound to a fresh machine on a recording host.
 struct RecordedMachine {
   RecordedMachine() {
-    core::reset_program_state();
+    program::reset_program_state();
     machine = std::make_unique<machine::Machine>(host);
     platform::bind_machine(*machine);
   }

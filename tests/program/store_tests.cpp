@@ -278,10 +278,10 @@ TEST_F(StoreTest, AShortFileChangesNothingNotEvenUndo) {
   put_file("`LONG", hand_built_picture() + "trailing bytes");
   run_from_start(press_at(20, 200) + release() + fetch("SHORT"), paint_block);  // a stroke to undo
   const std::vector<uint8_t> after_stroke = canvas_pixels();
-  const auto snapshot = paint::canvas.snapshot;
+  const auto snapshot = core::canvas.snapshot;
   EXPECT_TRUE(main_panel_shown());
   EXPECT_EQ(canvas_pixels(), after_stroke);
-  EXPECT_EQ(paint::canvas.snapshot, snapshot) << "the Undo picture is untouched";
+  EXPECT_EQ(core::canvas.snapshot, snapshot) << "the Undo picture is untouched";
   EXPECT_EQ(pixel(150, 75), 0) << "no message";
   continue_with(fetch("LONG"));
   EXPECT_EQ(pixel(100, 100), (100 + 100) % 16) << "a longer file is read to its 29,968th byte";

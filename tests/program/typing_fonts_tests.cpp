@@ -131,8 +131,8 @@ TEST(TypingFontData, GlyphsKeepToTheirRows) {
 }
 
 TEST(TypingFontData, SpecialFontZeroIsThePaletteWarningGlyph) {
-  EXPECT_EQ(typing::SPECIAL_FONTS[0].data(), colour::WARNING_GLYPH.data());
-  EXPECT_EQ(typing::SPECIAL_FONTS[0].size(), colour::WARNING_GLYPH.size());
+  EXPECT_EQ(typing::SPECIAL_FONTS[0].data(), core::WARNING_GLYPH.data());
+  EXPECT_EQ(typing::SPECIAL_FONTS[0].size(), core::WARNING_GLYPH.size());
 }
 
 class TypingRendererTest : public ProgramTest {
@@ -328,8 +328,8 @@ TEST_F(TypingRendererTest, ExclusiveOrTextDrawnTwiceLeavesTheScreen) {
 
 TEST_F(TypingRendererTest, FontGlyphZeroIsTheWarningSign) {
   int bits = 0;
-  for (std::size_t i = 2; i < colour::WARNING_GLYPH.size(); ++i)
-    bits += std::popcount(std::to_integer<unsigned>(colour::WARNING_GLYPH[i]));
+  for (std::size_t i = 2; i < core::WARNING_GLYPH.size(); ++i)
+    bits += std::popcount(std::to_integer<unsigned>(core::WARNING_GLYPH[i]));
   call([] { typing::draw_font_glyph(100, 100, 0, 5); });
   EXPECT_EQ(count_canvas_pixels(5), bits);
   const PixelBounds b = bounds_of(painted());

@@ -57,7 +57,7 @@ inline std::set<Pixel> reference_ink(int x, int y, std::string_view text, const 
             for (int dy = 0; dy < s.scale_y; ++dy) {
               const int px = left + dx;
               const int py = bottom + dy;
-              const paint::Rect& cv = paint::canvas_rect;
+              const core::Rect& cv = core::canvas_rect;
               if (px < cv.x0 || px > cv.x1 || py < cv.y0 || py > cv.y1) continue;
               if (odd && ink.count({px, py}) != 0) {
                 ink.erase({px, py});

@@ -66,7 +66,7 @@ class TypingToolTest : public ProgramTest {
     script(text);
     const auto halt = run([&] {
       before();
-      while (host_.steps_applied() < total_steps_) core::main_loop_pass();
+      while (host_.steps_applied() < total_steps_) program::main_loop_pass();
     });
     ASSERT_FALSE(halt.has_value()) << "the script ended inside a pass";
   }
@@ -139,7 +139,7 @@ TEST_F(TypingToolTest, TwoBoldWideLinesDraggedResizedAndPutDownInAColour) {
 
   // Size 12, a base colour, and a click outside the typing puts it down.
   continue_steps(typing_button(SIZE_12) + colour_4() + "click 250 60\n");
-  const auto colour = static_cast<uint8_t>(colour::palette.palette_selection);
+  const auto colour = static_cast<uint8_t>(core::palette.palette_selection);
   ASSERT_LT(colour, 16);
   ASSERT_NE(colour, 1) << "the colour should have changed from the first one";
   expect_put_down(before, reference_ink(70, 155, "Hi\rAg", {1, 2, 2, 1, 1, 4, false}), colour);
@@ -172,7 +172,7 @@ TEST_F(TypingToolTest, PreviewFollowsKeysAndLeavesNoTraceWhenPutDown) {
   EXPECT_EQ(typing_state.typing_in_progress, 0);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
-  EXPECT_EQ(colour::palette.base_colours_only, 0);
+  EXPECT_EQ(core::palette.base_colours_only, 0);
 
   // Undo (ESC on the main panel) brings back the canvas from the start of that typing.
   continue_steps(type("\\e"));
@@ -249,10 +249,10 @@ TEST_F(TypingToolTest, HelpShowsItsPageAndLeavesThePreview) {
   run_steps(open_tool() + "click 50 150\n" + type("Help"));
   const auto preview = canvas_pixels();
   ASSERT_FALSE(painted().empty());
-  ASSERT_EQ(paint::canvas.snapshot_valid, 1);
+  ASSERT_EQ(core::canvas.snapshot_valid, 1);
   // The page is modal: its own wait takes the click that puts it away.
   continue_steps(typing_button(HELP) + "wait 200\nclick 150 100\nwait 200\n");
-  EXPECT_EQ(paint::canvas.snapshot_valid, 0) << "the page was shown over the canvas";
+  EXPECT_EQ(core::canvas.snapshot_valid, 0) << "the page was shown over the canvas";
   EXPECT_TRUE(changed_since(preview).empty());
   EXPECT_TRUE(unmarked(core::PANEL_TYPING, HELP));
   EXPECT_EQ(typing_state.typing_in_progress, 1);

@@ -90,7 +90,7 @@ TEST_F(WhizzoTest, OptionsAreMarkedExactlyWhileOnAndKeepTheirValuesAfterClosing)
 
 TEST_F(WhizzoTest, PatternsShowsPageOneMarkedThenPageZeroAgain) {
   run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, PATTERNS) + "wait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 1);
+  EXPECT_EQ(core::palette.palette_page, 1);
   EXPECT_TRUE(marked_whole(PANEL_WHIZZO, PATTERNS));
   EXPECT_FALSE(page_0_on_bar());
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 0) << "pattern 25 holds no colour 10";
@@ -98,7 +98,7 @@ TEST_F(WhizzoTest, PatternsShowsPageOneMarkedThenPageZeroAgain) {
   restart();
   run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, PATTERNS) + press(PANEL_WHIZZO, PATTERNS) +
               "wait 60\n");
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_FALSE(marked_whole(PANEL_WHIZZO, PATTERNS));
   EXPECT_TRUE(page_0_on_bar());
   EXPECT_EQ(core::panels.current_panel, PANEL_WHIZZO) << "Patterns leaves the panel open";
@@ -106,7 +106,7 @@ TEST_F(WhizzoTest, PatternsShowsPageOneMarkedThenPageZeroAgain) {
   // The page turns only once the press is let go.
   restart();
   run_program(OPEN_WHIZZO + press_at(20, 25) + "wait 200\n");
-  EXPECT_EQ(colour::palette.palette_page, 1);
+  EXPECT_EQ(core::palette.palette_page, 1);
   EXPECT_TRUE(page_0_on_bar()) << "the bar was redrawn before the release";
 }
 
@@ -123,8 +123,8 @@ TEST_P(WhizzoClosesTest, MainPanelReturnsAndNothingIsPaintedOrSelected) {
   run_program(OPEN_WHIZZO + GetParam().steps + "wait 200\n");
   EXPECT_TRUE(main_panel_on_show());
   EXPECT_TRUE(painted().empty()) << painted().size() << " pixels painted";
-  EXPECT_EQ(colour::palette.palette_selection, 1);
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_selection, 1);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_TRUE(page_0_on_bar());
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
 }
@@ -151,7 +151,7 @@ TEST_P(WhizzoStaysTest, PanelStaysOpenAndUnchanged) {
   EXPECT_EQ(core::input.op_button_option, 0);
   EXPECT_EQ(colour::whizzo.amplify_option, 1);
   EXPECT_EQ(core::input.grid_option, 0);
-  EXPECT_EQ(colour::palette.palette_page, 0);
+  EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(ratio_calls(), 0u);
 }
 
@@ -197,19 +197,19 @@ TEST_F(WhizzoTest, GridHoldsOnlyForLineAndItsKin) {
 TEST_F(WhizzoTest, OpButtonOptionMakesTheRightButtonTheOpButton) {
   const std::string right_click_12 = "move " + cell(0, 2) + "\ndown right\nwait 60\nup right\n";
   run_program(right_click_12 + "move 150 20\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 12) << "option off: the right button presses";
-  EXPECT_EQ(colour::palette.base_colour_map[12], 12);
+  EXPECT_EQ(core::palette.palette_selection, 12) << "option off: the right button presses";
+  EXPECT_EQ(core::palette.base_colour_map[12], 12);
 
   restart();
   run_program(OPEN_WHIZZO + "type o\ntype q\nwait 60\n" + right_click_12 +
               "move 150 20\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 1) << "option on: the right button only steps";
-  EXPECT_EQ(colour::palette.base_colour_map[12], 13);
+  EXPECT_EQ(core::palette.palette_selection, 1) << "option on: the right button only steps";
+  EXPECT_EQ(core::palette.base_colour_map[12], 13);
   EXPECT_EQ(machine().graphics().palette()[12], 13);
   // The left button still presses.
   restart();
   run_program(OPEN_WHIZZO + "type o\ntype q\nwait 60\nclick " + cell(0, 2) + "\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 12);
+  EXPECT_EQ(core::palette.palette_selection, 12);
 }
 
 TEST_F(WhizzoTest, MessOpensThePaletteEditorAndTheMainPanelComesBackAfterIt) {

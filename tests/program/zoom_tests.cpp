@@ -51,7 +51,7 @@ std::string swatch_click() {
 uint8_t snapshot_pixel(int x, int y) {
   const std::size_t at =
       16 + static_cast<std::size_t>(249 - y) * 144 + static_cast<std::size_t>(x / 4) * 2;
-  const auto& s = paint::canvas.snapshot;
+  const auto& s = core::canvas.snapshot;
   const unsigned word = std::to_integer<unsigned>(s[at]) | std::to_integer<unsigned>(s[at + 1])
                                                                << 8;
   return static_cast<uint8_t>(word >> (12 - 4 * (x % 4)) & 15);
@@ -193,8 +193,8 @@ TEST_F(ZoomTest, TheWaitingMessageIsDrawnOnlyForFatSizesBelowFive) {
 TEST_F(ZoomTest, APatternChosenBeforeZoomBecomesBaseColour14AndPatternsCannotBeChosen) {
   run_program("click 297 197\nwait 60\n" + zoom_tool() + click(100, 150) +
               "click 297 197\nwait 60\n");
-  EXPECT_EQ(colour::palette.palette_selection, 14);
-  EXPECT_EQ(colour::palette.base_colours_only, 1);
+  EXPECT_EQ(core::palette.palette_selection, 14);
+  EXPECT_EQ(core::palette.base_colours_only, 1);
 }
 
 // Flip background, with background colour 0: the left half of the area is 0, the right 5.
@@ -381,7 +381,7 @@ TEST_F(ZoomViewsTest, HelpFromEitherViewComesBackToTheFatPointsWithTheEdits) {
   EXPECT_EQ(zoom.canvas_view_on, 0);
   EXPECT_EQ(canvas_pixels(), fat_view);
   EXPECT_EQ(snapshot_picture(), edited);
-  EXPECT_EQ(colour::palette.base_colours_only, 1);
+  EXPECT_EQ(core::palette.base_colours_only, 1);
 }
 
 struct QuitCase {
@@ -401,7 +401,7 @@ TEST_P(ZoomQuit, LeavesTheEditedPictureAndUndoFindsNothing) {
   EXPECT_EQ(zoom.canvas_view_on, 0);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
-  EXPECT_EQ(colour::palette.base_colours_only, 0);
+  EXPECT_EQ(core::palette.base_colours_only, 0);
 
   continue_with("type \\e\nwait 60\n");
   EXPECT_EQ(canvas_pixels(), edited);

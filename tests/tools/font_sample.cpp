@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const std::string style = argc > 4 ? argv[4] : "";
   headless::HeadlessHost host;
   machine::Machine m(host);
-  core::reset_program_state();
+  program::reset_program_state();
   platform::bind_machine(m);
   platform::set_clip_box(0, 0, WIDTH - 1, 249);
 

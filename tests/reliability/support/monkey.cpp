@@ -93,8 +93,8 @@ std::string press_panel_area(Rng& r) {
 }
 
 std::string press_palette(Rng& r) {
-  const int x = colour::PALETTE_X + r.between(-2, 2 * colour::PALETTE_CELL + 1);
-  const int y = colour::PALETTE_Y + r.between(-4, 12 * colour::PALETTE_CELL + 4);
+  const int x = core::PALETTE_X + r.between(-2, 2 * core::PALETTE_CELL + 1);
+  const int y = core::PALETTE_Y + r.between(-4, 12 * core::PALETTE_CELL + 4);
   const bool op = r.chance(30);
   const char* button = button_word(r);
   std::string s = op ? "keydown op\n" : "";
@@ -201,7 +201,7 @@ Action one_action(Rng& r) {
 constexpr int W = machine::SCREEN_WIDTH;
 constexpr int H = machine::SCREEN_HEIGHT;
 constexpr int PANEL_TOP = 41;  // the panel area is y 0..41
-constexpr int BAR_LEFT = paint::canvas_rect.x1 + 1;
+constexpr int BAR_LEFT = core::canvas_rect.x1 + 1;
 
 using Screen = std::vector<uint8_t>;  // bottom row first, as the machine keeps it
 
@@ -311,11 +311,11 @@ std::array<bool, 16> colours_of_selection(uint8_t tool) {
     out[0] = true;
     return out;
   }
-  const colour::ColourCode c = colour::palette.palette_selection;
+  const core::ColourCode c = core::palette.palette_selection;
   if (c < 16) {
     out[c] = true;
-  } else if (c >= colour::FIRST_PATTERN_CODE && c <= colour::LAST_PATTERN_CODE) {
-    for (const uint16_t word : colour::palette.pattern_table[c - colour::FIRST_PATTERN_CODE])
+  } else if (c >= core::FIRST_PATTERN_CODE && c <= core::LAST_PATTERN_CODE) {
+    for (const uint16_t word : core::palette.pattern_table[c - core::FIRST_PATTERN_CODE])
       for (int k = 0; k < 4; ++k) out[(word >> (12 - 4 * k)) & 15] = true;
   }
   return out;
@@ -387,7 +387,7 @@ struct Checker {
 
   std::string after_pass(const Screen& before, const PassInfo& info) {
     const Screen now = screen_of(g);
-    if (paint::pointer.pointer_drawn != 0) return "pointer: still drawn between passes";
+    if (core::pointer.pointer_drawn != 0) return "pointer: still drawn between passes";
     if (std::string f = panel_rows_fault(now, core::panels.current_panel); !f.empty()) return f;
 
     if (info.idle) {
@@ -474,7 +474,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
   std::size_t first = 0;  // the first step of this start of the program
   while (first < t.steps.size()) {
     ++result.starts;
-    core::reset_program_state();
+    program::reset_program_state();
     MonkeyHost host;
     host.add_steps(
         std::vector<headless::Step>(t.steps.begin() + static_cast<long>(first), t.steps.end()));
@@ -490,7 +490,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
     };
     machine::MachineHalt halt;
     try {
-      core::show_start_screen();
+      program::show_start_screen();
       Screen before = screen_of(m->graphics());
       if (std::string f = panel_rows_fault(before, core::panels.current_panel); !f.empty()) {
         fail("panel rows", "at start, " + f);
@@ -500,7 +500,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
         const std::size_t steps_before = host.steps_applied();
         const bool quiet_before = host.quiet();
         host.arm();
-        core::main_loop_pass();
+        program::main_loop_pass();
         ++result.passes;
         if (trace_passes) {
           const PassStart& ps = host.pass_start();
@@ -508,7 +508,7 @@ RunResult run_actions(const std::vector<Action>& actions, const PassHook& hook) 
                        "pass %llu steps %zu..%zu press %d at %d %d tool %d panel %d sel %d\n",
                        static_cast<unsigned long long>(result.passes), steps_before,
                        host.steps_applied(), ps.pressed, ps.x, ps.y, core::tools.current_tool,
-                       core::panels.current_panel, colour::palette.palette_selection);
+                       core::panels.current_panel, core::palette.palette_selection);
         }
         const PassInfo info = check.classify(steps_before, quiet_before, result.passes);
         if (hook) hook(info);
