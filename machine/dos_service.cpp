@@ -22,7 +22,7 @@ constexpr uint16_t STANDARD_ERROR = 2;
 
 uint8_t Machine::console_read() {
   pump_and_present();
-  console_read_for_pointer();
+  pointer_.console_read(input_);
   const bool printing = printer_.take_printing();
   ++input_read_count(InputRead::ConsoleKey);
   if (!input_.console_keys.empty()) {

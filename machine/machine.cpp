@@ -15,6 +15,7 @@ Machine::Machine(Host& host)
     : host_(host),
       console_(host),
       printer_(host),
+      pointer_(host),
       last_frame_indices_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT),
       frame_argb_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT) {
   key_state_address_ = memory_.map_read_only(std::as_bytes(std::span(key_state_)),

@@ -21,6 +21,7 @@
 #include "machine/far_memory.h"
 #include "machine/graphics.h"
 #include "machine/host.h"
+#include "machine/pointer.h"
 #include "machine/printer_port.h"
 
 namespace machine {
@@ -104,9 +105,9 @@ class Machine {
   Host& host() { return host_; }
 
   // The pointer as the program sees it (after limits and ratio).
-  int16_t pointer_x() const { return pointer_x_; }
-  int16_t pointer_y() const { return pointer_y_; }
-  bool pointer_open() const { return pointer_open_; }
+  int16_t pointer_x() const { return pointer_.x(); }
+  int16_t pointer_y() const { return pointer_.y(); }
+  bool pointer_open() const { return pointer_.is_open(); }
 
   // Everything the program wrote to DOS standard output, in order.
   const std::vector<uint8_t>& console_output() const { return console_.output(); }
@@ -134,10 +135,6 @@ class Machine {
   void pump_and_present(bool waiting_for_display = false);
   void sleep_until(uint64_t deadline_us);
   void sleep_for(uint64_t duration_us);
-  void update_pointer();
-  // Lets a press that came and went go when the program reads keys only (pointer_service.cpp).
-  void console_read_for_pointer();
-  void clamp_pointer();
   uint16_t scan_position_wait();
   void scan_moves_on_before_drawing();
   bool frame_changed();
@@ -167,14 +164,9 @@ class Machine {
   FarAddress key_state_address_{};
   Console console_;
   PrinterPort printer_;
+  Pointer pointer_;
 
   bool halt_when_host_stops_ = true;
-  bool pointer_open_ = false;
-  int16_t pointer_x_ = 0, pointer_y_ = 0;
-  int16_t limit_x0_ = 0, limit_y0_ = 0, limit_x1_ = SCREEN_WIDTH - 1, limit_y1_ = SCREEN_HEIGHT - 1;
-  bool pointer_halved_ = false;  // the 2, 2 ratio
-  int32_t motion_rest_x_ = 0, motion_rest_y_ = 0;
-  bool console_read_since_buttons_ = false;
 
   // The last scan position read and the frame (time / FRAME_PERIOD_US) it belonged to.
   bool scan_read_before_ = false;
@@ -194,7 +186,6 @@ class Machine {
   // read, a held key changed), arrivals_ what the host has brought.
   uint64_t news_ = 0;
   uint64_t arrivals_ = 0;
-  uint16_t buttons_reported_ = 0;
   PacedRead position_pace_;
   PacedRead empty_key_pace_;
   // Input that changed anything, counted by pump(): a prompt display shows what the program
