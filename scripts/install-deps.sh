@@ -16,7 +16,8 @@ desktop=("${build[@]}" libsdl2-dev libdbus-1-dev libjpeg-dev)
 web=(cmake ninja-build emscripten nodejs)
 # The browser driver comes from npm.
 web_test=("${web[@]}" chromium npm)
-bench=("${desktop[@]}" libbenchmark-dev libxtst-dev libxdamage-dev xvfb)
+# perf traces a press through the release build (bench/press_timeline.sh).
+bench=("${desktop[@]}" libbenchmark-dev libxtst-dev libxdamage-dev xvfb linux-perf)
 soak=("${build[@]}" libgtest-dev libgmock-dev)
 package=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream man-db)
 # The window tests drive a real window on a virtual display, also under a window manager
