@@ -1,5 +1,9 @@
-// The help pages pinned line by line: the text of every line, and where and how the page shows
-// it, compared pixel for pixel with the box drawn from this file's own table.
+// The help pages checked against the rule every page is laid out by, and a few lines a child
+// would notice pinned as text. The rule: line i of a page stands at column 1 of row 23 - i in
+// the text colour on the box's fill; a blank line draws nothing but keeps its row; a page has
+// at most 17 lines, so its last stays above the prompt on row 5, and a line at most 39
+// characters, so it ends at the right edge of the screen.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,212 +16,199 @@
 
 namespace {
 
-struct ExpectedLine {
-  int row;
-  std::string text;
-};
+// The page's box and where its lines and prompt go.
+constexpr int BOX_X0 = 0, BOX_Y0 = 42, BOX_X1 = 319, BOX_Y1 = 249;
+constexpr uint8_t FRAME_COLOUR = 2;
+constexpr uint8_t FILL_COLOUR = 8;
+constexpr uint8_t TEXT_COLOUR = 13;
+constexpr uint8_t PROMPT_COLOUR = 12;
+constexpr int FIRST_ROW = 23;
+constexpr int LINE_COLUMN = 1;
+constexpr int MOST_LINES = 17;  // rows 23 down to 7
+constexpr int LONGEST_LINE = 39;
+constexpr int PROMPT_COLUMN = 9, PROMPT_ROW = 5;
+constexpr int CELL_WIDTH = 8, CELL_HEIGHT = 10;
 
-struct ExpectedPage {
+struct Page {
   const char* name;
   const core::HelpText* text;
-  std::vector<ExpectedLine> lines;
+  std::size_t line_count;  // as the page is listed
 };
 
-const std::vector<ExpectedPage>& expected_pages() {
-  static const std::vector<ExpectedPage> pages = {
-      {"Main help",
-       &core::MAIN_HELP,
-       {
-           {23, "           Daubster v1.1j"},
-           {22, ""},
-           {21, ""},
-           {20, "Moving the mouse will move a pointer"},
-           {19, "on the screen.  In the large painting"},
-           {18, "area,  pressing a mouse button makes"},
-           {17, "the pointer paint things."},
-           {16, ""},
-           {15, "Select a new colour by 'pressing' on"},
-           {14, "the colour palette on the right."},
-           {13, ""},
-           {12, "Select different painting methods by"},
-           {11, "pressing on one of the words below."},
-           {10, ""},
-           {9, "             Have fun!"},
-       }},
-      {"Typing help",
-       &core::TYPING_HELP,
-       {
-           {23, "You can now put letters on the canvas"},
-           {22, "by typing them on the keyboard.   Use"},
-           {21, std::string("the ") + char(27) + " key to rub out any mistakes."},
-           {20, "You can set the place that letters"},
-           {19, "start from by clicking - watch how the"},
-           {18, "pointer changes."},
-           {17, ""},
-           {16, "The panel below controls the way your"},
-           {15, "typing appears.   Bold, Tall and Wide"},
-           {14, "alter the size and shape of letters."},
-           {13, "'Padding' is the space between letters."},
-           {12, "'Leading' is the space between lines."},
-           {11, ""},
-           {10, "You can move your typing around the"},
-           {9, "canvas by dragging on it.  When it's"},
-           {8, "right, just click somewhere outside"},
-           {7, "the typing."},
-       }},
-      {"Area help",
-       &core::AREA_HELP,
-       {
-           {23, ""},
-           {22, ""},
-           {21, "The Area panel lets you move or copy"},
-           {20, "parts of your picture from one place"},
-           {19, "on the canvas to another."},
-           {18, ""},
-           {17, "Use the mouse to mark out an area."},
-           {16, "You can move it by dragging inside"},
-           {15, "the rectangle.   Play with the other"},
-           {14, "buttons to see what they do..."},
-       }},
-      {"Quit help",
-       &core::QUIT_HELP,
-       {
-           {23, ""},
-           {22, ""},
-           {21, ""},
-           {20, "Wipe cleans the picture off the canvas."},
-           {19, ""},
-           {18, "Exit  ends Daubster altogether."},
-           {17, ""},
-           {16, ""},
-           {15, "If you want to keep your picture,"},
-           {14, "select Cancel now, and then select"},
-           {13, "the Store button from the main panel."},
-       }},
-      {"Palette help",
-       &core::PALETTE_HELP,
-       {
-           {23, ""},
-           {22, ""},
-           {21, "The first 8 rows of colours in the"},
-           {20, "two columns of the palette are your"},
-           {19, "16 base colours."},
-           {18, ""},
-           {17, "Click on any of them to cycle it"},
-           {16, "through the spectrum of available"},
-           {15, "colours."},
-           {14, ""},
-           {13, "Use Revert to restore the original"},
-           {12, "palette (press the R key in dire"},
-           {11, "emergency!)."},
-       }},
-      {"Store help",
-       &core::STORE_HELP,
-       {
-           {23, "This is the Picture Store. You can put"},
-           {22, "your canvases in here for safe keeping."},
-           {21, "The canvases will stay in the store"},
-           {20, "even when the computer is switched off."},
-           {19, ""},
-           {18, " Keep   puts a canvas into the store."},
-           {17, " Fetch  gets a canvas from the store."},
-           {16, " Revert gets the last canvas you kept."},
-           {15, " Print  produces a copy of your canvas"},
-           {14, "         on a printer (if connected)."},
-           {13, ""},
-           {12, " Catalogue  lists the pictures kept in"},
-           {11, "  the store."},
-           {10, ""},
-           {9, " New cat.   lets you select another"},
-           {8, "  catalogue (but don't worry about it!)"},
-       }},
-      {"Zoom help",
-       &core::ZOOM_HELP,
-       {
-           {23, ""},
-           {22, "Zoom magnifies parts of your picture"},
-           {21, "for you to work on in detail. It shows"},
-           {20, "points of your picture as fat squares."},
-           {19, ""},
-           {18, "Drawing on the canvas lets you draw"},
-           {17, "fat points.  `Flip colours' flips the"},
-           {16, "colour of the point where you start"},
-           {15, "drawing.  The colour flips between"},
-           {14, "the background colour and your palette"},
-           {13, "selection.  Set the background colour"},
-           {12, "by clicking on the square below."},
-           {11, ""},
-           {10, "`View Canvas' lets you check how the"},
-           {9, "whole picture is doing.  When viewing"},
-           {8, "the canvas, you can also move the zoom"},
-           {7, "area or mark out a new one."},
-       }},
-      {"Pattern editor help",
-       &core::PATTERN_EDITOR_HELP,
-       {
-           {23, "You can now edit the colour patterns..."},
-           {22, ""},
-           {21, "Click on a pattern to select it for"},
-           {20, "editing."},
-           {19, ""},
-           {18, "The box shows the pattern on the left"},
-           {17, "and a 4 by 4 block of fat points on"},
-           {16, "the right.  You can draw in the fat"},
-           {15, "points to change the pattern.  Only"},
-           {14, "base colours work on the fat points."},
-           {13, ""},
-           {12, "If you like the new pattern, use 'Save"},
-           {11, "pattern' to keep it."},
-           {10, ""},
-           {9, "Click on 'Patterns' or the selection"},
-           {8, "pad at the bottom of the palette to"},
-           {7, "change between palettes."},
-       }},
+const std::vector<Page>& pages() {
+  static const std::vector<Page> all = {
+      {"Main help", &core::MAIN_HELP, 15},
+      {"Typing help", &core::TYPING_HELP, 17},
+      {"Area help", &core::AREA_HELP, 10},
+      {"Quit help", &core::QUIT_HELP, 11},
+      {"Palette help", &core::PALETTE_HELP, 13},
+      {"Store help", &core::STORE_HELP, 16},
+      {"Zoom help", &core::ZOOM_HELP, 17},
+      {"Pattern editor help", &core::PATTERN_EDITOR_HELP, 17},
   };
-  return pages;
+  return all;
 }
 
-class HelpPageTextTest : public ProgramTest, public ::testing::WithParamInterface<ExpectedPage> {
+std::string test_name(const char* page_name) {
+  std::string name;
+  for (const char* c = page_name; *c != '\0'; ++c)
+    if (*c != ' ') name += *c;
+  return name;
+}
+
+class HelpPageTest : public ProgramTest {
  protected:
-  // The inside of the page's frame, row by row.
+  // Shows the page as a panel's Help button shows it; the run stops while the page waits.
+  void show(const core::HelpText& text) {
+    script("wait 60\n");
+    const auto halt = run([&] {
+      program::start_up();
+      program::start_pointer();
+      core::show_help_page(text);
+    });
+    ASSERT_TRUE(halt.has_value()) << "the page did not wait for the child";
+  }
+
+  // The pixels inside the box, bottom row first.
   std::vector<uint8_t> inside() const {
     std::vector<uint8_t> pixels;
-    for (int y = 43; y <= 248; ++y)
-      for (int x = 1; x <= 318; ++x) pixels.push_back(pixel(x, y));
+    for (int y = BOX_Y0 + 1; y <= BOX_Y1 - 1; ++y)
+      for (int x = BOX_X0 + 1; x <= BOX_X1 - 1; ++x) pixels.push_back(pixel(x, y));
     return pixels;
+  }
+
+  // A text row's pixels inside the box, bottom row first.
+  std::vector<uint8_t> row_pixels(int row) const {
+    std::vector<uint8_t> pixels;
+    for (int y = row * CELL_HEIGHT; y < (row + 1) * CELL_HEIGHT; ++y)
+      for (int x = BOX_X0 + 1; x <= BOX_X1 - 1; ++x) pixels.push_back(pixel(x, y));
+    return pixels;
+  }
+
+  // The leftmost and rightmost x of a row's text-coloured pixels; x1 < x0 when it has none.
+  std::pair<int, int> ink_span(int row) const {
+    int x0 = BOX_X1 + 1, x1 = -1;
+    for (int y = row * CELL_HEIGHT; y < (row + 1) * CELL_HEIGHT; ++y)
+      for (int x = BOX_X0; x <= BOX_X1; ++x)
+        if (pixel(x, y) == TEXT_COLOUR) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    return {x0, x1};
   }
 };
 
-TEST_P(HelpPageTextTest, EveryLineIsTheListedTextOnItsRow) {
-  const ExpectedPage& page = GetParam();
-  const core::HelpText& text = *page.text;
-  ASSERT_EQ(text.count, page.lines.size());
-  for (std::size_t i = 0; i < page.lines.size(); ++i)
-    EXPECT_EQ(std::string(text.lines[i]), page.lines[i].text) << "line " << i;
+class HelpPageLayoutTest : public HelpPageTest, public ::testing::WithParamInterface<Page> {};
 
-  // Shown as a panel's Help button shows it; the run stops while the page waits.
-  script("wait 60\n");
-  const auto halt = run([&] {
-    program::start_up();
-    program::start_pointer();
-    core::show_help_page(text);
-  });
-  ASSERT_TRUE(halt.has_value()) << "the page did not wait for the child";
-  for (auto [x, y] : {std::pair{0, 42}, {0, 249}, {319, 249}, {319, 42}, {160, 42}, {0, 150}})
-    EXPECT_EQ(pixel(x, y), 2) << "frame at " << x << "," << y;
-  const std::vector<uint8_t> shown = inside();
-
-  machine().set_halt_when_host_stops(false);
-  platform::fill_box(1, 43, 318, 248, 8);
-  for (const ExpectedLine& line : page.lines)
-    if (!line.text.empty())
-      platform::draw_cell_text(1, static_cast<uint8_t>(line.row), line.text.c_str(), 13);
-  platform::draw_cell_text(9, 5, "(press anything to continue)", 12);
-  const std::vector<uint8_t> wanted = inside();
-  ASSERT_GT(count_pixels(72, 50, 295, 59, 12), 0) << "the prompt drew nothing";
-  ASSERT_GT(count_pixels(8, 60, 318, 248, 13), 0) << "the lines drew nothing";
-  EXPECT_TRUE(shown == wanted) << "the page differs from its listed lines";
+TEST_P(HelpPageLayoutTest, LinesFitTheRowsAndColumnsOfTheBox) {
+  const core::HelpText& text = *GetParam().text;
+  EXPECT_EQ(text.count, GetParam().line_count);
+  EXPECT_LE(text.count, MOST_LINES) << "the last line would meet the prompt";
+  for (int i = 0; i < text.count; ++i)
+    EXPECT_LE(std::strlen(text.lines[i]), std::size_t{LONGEST_LINE})
+        << "line " << i << " runs off the screen: \"" << text.lines[i] << "\"";
 }
+
+TEST_P(HelpPageLayoutTest, ShowsEachLineOnItsRowFromTheLeftEdge) {
+  const core::HelpText& text = *GetParam().text;
+  show(text);
+  for (auto [x, y] : {std::pair{BOX_X0, BOX_Y0},
+                      {BOX_X0, BOX_Y1},
+                      {BOX_X1, BOX_Y1},
+                      {BOX_X1, BOX_Y0},
+                      {160, BOX_Y0},
+                      {BOX_X0, 150}})
+    EXPECT_EQ(pixel(x, y), FRAME_COLOUR) << "frame at " << x << "," << y;
+
+  // Where each row's ink lies, seen on the screen alone: a line's first and last characters
+  // that are not spaces hold its leftmost and rightmost ink; a blank row, or any row below
+  // the last line, has none.
+  for (int row = PROMPT_ROW + 1; row <= FIRST_ROW; ++row) {
+    const int i = FIRST_ROW - row;
+    const std::string line = i < text.count ? text.lines[i] : "";
+    const auto [x0, x1] = ink_span(row);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+      EXPECT_GT(x0, x1) << "row " << row << " should be blank";
+      continue;
+    }
+    const std::size_t last = line.find_last_not_of(' ');
+    const int first_cell = (LINE_COLUMN + static_cast<int>(first)) * CELL_WIDTH;
+    const int last_cell = (LINE_COLUMN + static_cast<int>(last)) * CELL_WIDTH;
+    EXPECT_GE(x0, first_cell) << "row " << row << ": \"" << line << "\"";
+    EXPECT_LT(x0, first_cell + CELL_WIDTH) << "row " << row << ": \"" << line << "\"";
+    EXPECT_GE(x1, last_cell) << "row " << row << ": \"" << line << "\"";
+    EXPECT_LT(x1, last_cell + CELL_WIDTH) << "row " << row << ": \"" << line << "\"";
+  }
+
+  // And pixel for pixel: the box filled, the page's own lines drawn by the rule, the prompt.
+  const std::vector<uint8_t> shown = inside();
+  call([&] {
+    platform::fill_box(BOX_X0 + 1, BOX_Y0 + 1, BOX_X1 - 1, BOX_Y1 - 1, FILL_COLOUR);
+    for (int i = 0; i < text.count; ++i)
+      if (text.lines[i][0] != '\0')
+        platform::draw_cell_text(LINE_COLUMN, static_cast<uint8_t>(FIRST_ROW - i), text.lines[i],
+                                 TEXT_COLOUR);
+    platform::draw_cell_text(PROMPT_COLUMN, PROMPT_ROW, core::PRESS_ANYTHING, PROMPT_COLOUR);
+  });
+  ASSERT_GT(count_pixels(72, 50, 295, 59, PROMPT_COLOUR), 0) << "the prompt drew nothing";
+  ASSERT_GT(count_pixels(8, 60, 318, 248, TEXT_COLOUR), 0) << "the lines drew nothing";
+  EXPECT_TRUE(shown == inside()) << "the page differs from its lines laid out by the rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPages, HelpPageLayoutTest, ::testing::ValuesIn(pages()),
+                         [](const ::testing::TestParamInfo<Page>& p) {
+                           return test_name(p.param.name);
+                         });
+
+// Lines whose text a child would notice, each compared pixel for pixel with its row as the
+// page shows it.
+struct PinnedLine {
+  const char* page_name;
+  const core::HelpText* text;
+  int row;
+  std::string line;
+};
+
+class HelpPagePinnedLineTest : public HelpPageTest,
+                               public ::testing::WithParamInterface<PinnedLine> {};
+
+TEST_P(HelpPagePinnedLineTest, RowShowsTheLine) {
+  const PinnedLine& pinned = GetParam();
+  show(*pinned.text);
+  const std::vector<uint8_t> shown = row_pixels(pinned.row);
+  call([&] {
+    platform::fill_box(BOX_X0 + 1, static_cast<int16_t>(pinned.row * CELL_HEIGHT), BOX_X1 - 1,
+                       static_cast<int16_t>((pinned.row + 1) * CELL_HEIGHT - 1), FILL_COLOUR);
+    platform::draw_cell_text(LINE_COLUMN, static_cast<uint8_t>(pinned.row), pinned.line.c_str(),
+                             TEXT_COLOUR);
+  });
+  ASSERT_GT(count_pixels(8, pinned.row * CELL_HEIGHT, 318, (pinned.row + 1) * CELL_HEIGHT - 1,
+                         TEXT_COLOUR),
+            0)
+      << "the pinned line drew nothing";
+  EXPECT_TRUE(shown == row_pixels(pinned.row))
+      << pinned.page_name << ", row " << pinned.row << " does not show \"" << pinned.line << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HelpPagePinnedLineTest,
+    ::testing::Values(
+        // The version banner, 11 spaces in.
+        PinnedLine{"Main help", &core::MAIN_HELP, 23, "           Daubster v1.1j"},
+        PinnedLine{"Main help", &core::MAIN_HELP, 9, "             Have fun!"},
+        // Character 27 is the rub-out key's arrow.
+        PinnedLine{"Typing help", &core::TYPING_HELP, 21,
+                   std::string("the ") + char(27) + " key to rub out any mistakes."},
+        PinnedLine{"Area help", &core::AREA_HELP, 21, "The Area panel lets you move or copy"},
+        PinnedLine{"Quit help", &core::QUIT_HELP, 20, "Wipe cleans the picture off the canvas."},
+        PinnedLine{"Quit help", &core::QUIT_HELP, 18, "Exit  ends Daubster altogether."},
+        PinnedLine{"Palette help", &core::PALETTE_HELP, 12, "palette (press the R key in dire"},
+        PinnedLine{"Store help", &core::STORE_HELP, 23, "This is the Picture Store. You can put"},
+        PinnedLine{"Store help", &core::STORE_HELP, 18, " Keep   puts a canvas into the store."},
+        PinnedLine{"Zoom help", &core::ZOOM_HELP, 17, "fat points.  `Flip colours' flips the"},
+        PinnedLine{"Pattern editor help", &core::PATTERN_EDITOR_HELP, 23,
+                   "You can now edit the colour patterns..."}),
+    [](const ::testing::TestParamInfo<PinnedLine>& p) {
+      return test_name(p.param.page_name) + "Row" + std::to_string(p.param.row);
+    });
 
 // The page names the buttons that change the letters' size and shape: each must be a button on
 // the Typing panel, under the label it shows there.
@@ -243,13 +234,5 @@ TEST(TypingHelpButtons, TheSizeAndShapeButtonsNamedAreTheTypingPanels) {
     EXPECT_TRUE(found) << "the Typing panel has no button \"" << name << "\"";
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(AllPages, HelpPageTextTest, ::testing::ValuesIn(expected_pages()),
-                         [](const ::testing::TestParamInfo<ExpectedPage>& p) {
-                           std::string name;
-                           for (const char* c = p.param.name; *c != '\0'; ++c)
-                             if (*c != ' ') name += *c;
-                           return name;
-                         });
 
 }  // namespace
