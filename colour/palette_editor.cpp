@@ -15,8 +15,6 @@ namespace colour {
 
 namespace {
 
-enum PaletteEditorButton : uint8_t { EDITOR_QUIT = 1, EDITOR_HELP = 2, EDITOR_REVERT = 3 };
-
 constexpr uint16_t TEXT_COLOUR = 12;
 
 void draw_editor_panel() {
@@ -38,18 +36,18 @@ void palette_editor() {
     draw_editor_panel();
     core::wait_panel_press();
     const uint8_t b = core::panels.button_hit;
-    if (b == EDITOR_HELP) {
+    if (b == PALETTE_EDITOR_HELP_BUTTON) {
       core::show_help_page(core::PALETTE_HELP);
-    } else if (b == EDITOR_REVERT) {
+    } else if (b == PALETTE_EDITOR_REVERT) {
       core::revert_base_colours();
     } else if ((core::input.press_button || core::input.op_button) && core::panels.over_palette) {
       // Only the base-colour cells change; the step itself checks where the pointer is.
       core::cycle_base_colour();
       core::wait_release();
     }
-    if (b == EDITOR_QUIT || (core::input.press_button && core::panels.over_canvas)) break;
+    if (b == PALETTE_EDITOR_QUIT || (core::input.press_button && core::panels.over_canvas)) break;
   }
-  core::highlight_button(EDITOR_QUIT);
+  core::highlight_button(PALETTE_EDITOR_QUIT);
   core::wait_release();
 }
 

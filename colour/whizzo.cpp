@@ -14,16 +14,6 @@ namespace colour {
 
 namespace {
 
-enum WhizzoButton : uint8_t {
-  WHIZZO_PATTERNS = 1,
-  WHIZZO_OP_BUTTON = 2,
-  WHIZZO_QUIT = 3,
-  WHIZZO_MESS = 4,
-  WHIZZO_AMPLIFY = 5,
-  WHIZZO_EDIT_PATTERN = 6,
-  WHIZZO_GRID = 7,
-};
-
 void toggle(bool& option) {
   option = !option;
 }

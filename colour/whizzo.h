@@ -6,6 +6,16 @@
 
 namespace colour {
 
+enum WhizzoButton : uint8_t {
+  WHIZZO_PATTERNS = 1,
+  WHIZZO_OP_BUTTON = 2,
+  WHIZZO_QUIT = 3,
+  WHIZZO_MESS = 4,
+  WHIZZO_AMPLIFY = 5,
+  WHIZZO_EDIT_PATTERN = 6,
+  WHIZZO_GRID = 7,
+};
+
 // The options last for the run; the Op button and Grid options live with the input they
 // change (core::input.op_button_option, core::input.grid_option).
 struct WhizzoState {

@@ -95,7 +95,7 @@ int ask_yes_no(const char* question) {
   const uint8_t column = half < 20 ? static_cast<uint8_t>(20 - half) : 0;
   platform::draw_cell_text(column, 2, question, QUESTION_COLOUR);
   wait_panel_press();
-  return highlight_hit_until_release() == 1 ? 1 : 0;
+  return highlight_hit_until_release() == BUTTON_YES ? 1 : 0;
 }
 
 }  // namespace core

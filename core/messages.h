@@ -11,6 +11,9 @@ struct HelpText {
   uint8_t count;
 };
 
+// The Yes/No panel's buttons.
+enum YesNoButton : uint8_t { BUTTON_YES = 1, BUTTON_NO = 2 };
+
 inline constexpr char PRESS_ANYTHING[] = "(press anything to continue)";
 
 void draw_framed_box(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t frame_colour,

@@ -13,8 +13,6 @@ namespace paint {
 
 namespace {
 
-constexpr uint8_t BRUSH_PANEL_QUIT = 3;
-
 bool is_shape_button(uint8_t n) {
   return n == SHAPE_BLOCK || n == SHAPE_ROUND || n == SHAPE_AIRBRUSH || n == SHAPE_STIPPLE;
 }

@@ -5,7 +5,10 @@
 
 namespace paint {
 
+// The shapes are the Polys panel's buttons of the same numbers.
 enum PolyShape : uint8_t { POLY_SQUARE = 1, POLY_OBLONG = 3, POLY_CIRCLE = 5 };
+inline constexpr uint8_t POLYS_PANEL_QUIT = 2;
+inline constexpr uint8_t POLYS_PANEL_FILLED = 4;
 
 struct PolysState {
   uint8_t poly_shape = POLY_OBLONG;

@@ -9,13 +9,6 @@
 
 namespace paint {
 
-namespace {
-
-constexpr uint8_t POLYS_PANEL_QUIT = 2;
-constexpr uint8_t POLYS_PANEL_FILLED = 4;
-
-}  // namespace
-
 void open_polys_panel() {
   core::wait_release();
   core::open_panel(core::PANEL_POLYS);

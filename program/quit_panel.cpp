@@ -16,8 +16,6 @@ namespace program {
 
 namespace {
 
-enum QuitButton : uint8_t { QUIT_WIPE = 1, QUIT_CANCEL = 2, QUIT_EXIT = 3, QUIT_HELP_BUTTON = 4 };
-
 // Exit status 0 in AL.
 
 }  // namespace

@@ -17,8 +17,6 @@
 namespace store {
 namespace {
 
-enum PrintButton : uint8_t { PRINT_NEGATIVE = 1, PRINT_START = 2, PRINT_QUIT = 3 };
-
 constexpr uint8_t BELL = 7;
 constexpr uint16_t MESSAGE_COLOUR = 12;
 constexpr uint16_t WAKE_UP_COLOUR = 10;

@@ -7,6 +7,9 @@
 
 namespace store {
 
+// The print panel's buttons.
+enum PrintButton : uint8_t { PRINT_NEGATIVE = 1, PRINT_START = 2, PRINT_QUIT = 3 };
+
 struct PrintState {
   bool negative_on = true;             // print colour index 15 - c in place of c
   uint8_t shown_printer_state = 0xFF;  // 0 not ready, other values ready, 0xFF nothing shown

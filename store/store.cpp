@@ -24,18 +24,6 @@ namespace store {
 
 namespace {
 
-enum StoreButton : uint8_t {
-  STORE_KEEP = 1,
-  STORE_CATALOGUE = 2,
-  STORE_FETCH = 3,
-  STORE_NEW_CATALOGUE = 4,
-  STORE_QUIT = 5,
-  STORE_REVERT = 6,
-  STORE_OVERLAY = 7,
-  STORE_PRINT = 8,
-  STORE_HELP_BUTTON = 9,
-};
-
 constexpr uint16_t PROMPT_COLOUR = 12;
 constexpr uint16_t ENTRY_COLOUR = 13;
 constexpr uint16_t UNDERLINE_COLOUR = 14;

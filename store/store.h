@@ -19,6 +19,19 @@ using common::PICTURE_FILE_PREFIX;
 inline constexpr char NAME_EXTRA_CHARACTERS[] = "/-";
 inline constexpr char PATH_EXTRA_CHARACTERS[] = "/-:\\.";
 
+// The Picture Store panel's buttons.
+enum StoreButton : uint8_t {
+  STORE_KEEP = 1,
+  STORE_CATALOGUE = 2,
+  STORE_FETCH = 3,
+  STORE_NEW_CATALOGUE = 4,
+  STORE_QUIT = 5,
+  STORE_REVERT = 6,
+  STORE_OVERLAY = 7,
+  STORE_PRINT = 8,
+  STORE_HELP_BUTTON = 9,
+};
+
 struct StoreState {
   std::array<char, PICTURE_NAME_MAX + 1> picture_name{'D', 'o', 'o', 'd', 'l', 'e', 's'};
   std::array<char, PICTURE_NAME_MAX + 1> last_kept_name{};

@@ -22,18 +22,6 @@ namespace typing {
 
 namespace {
 
-constexpr uint8_t BUTTON_BOLD = 1;
-constexpr uint8_t BUTTON_PADDING = 2;
-constexpr uint8_t BUTTON_MONO = 3;
-constexpr uint8_t BUTTON_QUIT = 7;
-constexpr uint8_t BUTTON_TALL = 8;
-constexpr uint8_t BUTTON_LEADING = 9;
-constexpr uint8_t BUTTON_NO_LEADING = 10;
-constexpr uint8_t BUTTON_HELP = 14;
-constexpr uint8_t BUTTON_WIDE = 15;
-constexpr uint8_t BUTTON_SIZE = 16;
-constexpr uint8_t BUTTON_SIZE_9 = 17;
-
 constexpr std::array<uint8_t, 2> SIZE_FONTS{0, 1};
 
 constexpr uint16_t PREVIEW_COLOUR = platform::XOR_COLOUR(9);

@@ -11,6 +11,27 @@ namespace typing {
 
 inline constexpr uint16_t TYPING_TEXT_MAX = 255;
 
+// The Typing panel's buttons. Each group's label ("Padding:", "Leading:", "Size:") steps to the
+// next choice; the choices follow it, the first of them at choice 0.
+inline constexpr uint8_t BUTTON_BOLD = 1;
+inline constexpr uint8_t BUTTON_PADDING = 2;
+inline constexpr uint8_t BUTTON_MONO = 3;
+inline constexpr uint8_t BUTTON_PADDING_1 = 4;
+inline constexpr uint8_t BUTTON_PADDING_2 = 5;
+inline constexpr uint8_t BUTTON_PADDING_3 = 6;
+inline constexpr uint8_t BUTTON_QUIT = 7;
+inline constexpr uint8_t BUTTON_TALL = 8;
+inline constexpr uint8_t BUTTON_LEADING = 9;
+inline constexpr uint8_t BUTTON_NO_LEADING = 10;
+inline constexpr uint8_t BUTTON_LEADING_2 = 11;
+inline constexpr uint8_t BUTTON_LEADING_4 = 12;
+inline constexpr uint8_t BUTTON_LEADING_6 = 13;
+inline constexpr uint8_t BUTTON_HELP = 14;
+inline constexpr uint8_t BUTTON_WIDE = 15;
+inline constexpr uint8_t BUTTON_SIZE = 16;
+inline constexpr uint8_t BUTTON_SIZE_9 = 17;
+inline constexpr uint8_t BUTTON_SIZE_12 = 18;
+
 struct TypingState {
   bool typing_tool_on = false;
   bool typing_in_progress = false;

@@ -15,10 +15,6 @@
 
 namespace {
 
-// Brush panel buttons.
-constexpr int BLOCK = 1, VAST = 2, QUIT = 3, ROUND = 4, LARGE = 5, AIRBRUSH = 6, MEDIUM = 7,
-              STIPPLE = 8, TINY = 9;
-
 std::string open_panel() {
   return press(core::PANEL_MAIN, MAIN_BRUSH);
 }
@@ -39,7 +35,7 @@ TEST_F(BrushPanelTest, OpeningAfterStartShowsRoundAndMediumAndMakesBrushTheTool)
   run_program(open_panel());
   EXPECT_EQ(core::panels.current_panel, core::PANEL_BRUSH);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
-  expect_marks(ROUND, MEDIUM);
+  expect_marks(BRUSH_ROUND, BRUSH_MEDIUM);
 }
 
 TEST_F(BrushPanelTest, FirstStrokeAfterOpeningPaintsARadiusTwoDisc) {
@@ -79,37 +75,39 @@ TEST_P(BrushChoices, OneShapeAndOneSizeMarkedAndTheBrushFollows) {
 
 INSTANTIATE_TEST_SUITE_P(
     BrushPanel, BrushChoices,
-    ::testing::Values(
-        Choice{"block_vast", brush_button(BLOCK) + brush_button(VAST), BLOCK, VAST, 10, 20},
-        Choice{"a_long_sequence",
-               brush_button(AIRBRUSH) + brush_button(LARGE) + brush_button(STIPPLE) +
-                   brush_button(TINY) + brush_button(BLOCK) + brush_button(VAST) +
-                   brush_button(STIPPLE) + brush_button(LARGE),
-               STIPPLE, LARGE, 5, 40},
-        Choice{
-            "the_chosen_ones_again",
-            brush_button(ROUND) + brush_button(MEDIUM) + brush_button(ROUND) + brush_button(MEDIUM),
-            ROUND, MEDIUM, 2, 70},
-        Choice{"same_size_twice_after_a_change",
-               brush_button(TINY) + brush_button(TINY) + brush_button(AIRBRUSH) +
-                   brush_button(AIRBRUSH),
-               AIRBRUSH, TINY, 1, 95},
-        Choice{"t_chooses_tiny", "type t\nwait 60\n", ROUND, TINY, 1, 95},
-        Choice{"keys_in_either_case", "type a\nwait 60\ntype V\nwait 60\ntype s\nwait 60\n",
-               STIPPLE, VAST, 10, 20},
-        Choice{"keys_for_every_size",
-               "type l\nwait 60\ntype m\nwait 60\ntype v\nwait 60\ntype b\nwait 60\n", BLOCK, VAST,
-               10, 20},
-        // Beside every button, and a key that starts no label: nothing changes.
-        Choice{"misses_change_nothing", "click 200 25\nwait 60\ntype x\nwait 60\n", ROUND, MEDIUM,
-               2, 70}),
+    ::testing::Values(Choice{"block_vast", brush_button(BRUSH_BLOCK) + brush_button(BRUSH_VAST),
+                             BRUSH_BLOCK, BRUSH_VAST, 10, 20},
+                      Choice{"a_long_sequence",
+                             brush_button(BRUSH_AIRBRUSH) + brush_button(BRUSH_LARGE) +
+                                 brush_button(BRUSH_STIPPLE) + brush_button(BRUSH_TINY) +
+                                 brush_button(BRUSH_BLOCK) + brush_button(BRUSH_VAST) +
+                                 brush_button(BRUSH_STIPPLE) + brush_button(BRUSH_LARGE),
+                             BRUSH_STIPPLE, BRUSH_LARGE, 5, 40},
+                      Choice{"the_chosen_ones_again",
+                             brush_button(BRUSH_ROUND) + brush_button(BRUSH_MEDIUM) +
+                                 brush_button(BRUSH_ROUND) + brush_button(BRUSH_MEDIUM),
+                             BRUSH_ROUND, BRUSH_MEDIUM, 2, 70},
+                      Choice{"same_size_twice_after_a_change",
+                             brush_button(BRUSH_TINY) + brush_button(BRUSH_TINY) +
+                                 brush_button(BRUSH_AIRBRUSH) + brush_button(BRUSH_AIRBRUSH),
+                             BRUSH_AIRBRUSH, BRUSH_TINY, 1, 95},
+                      Choice{"t_chooses_tiny", "type t\nwait 60\n", BRUSH_ROUND, BRUSH_TINY, 1, 95},
+                      Choice{"keys_in_either_case",
+                             "type a\nwait 60\ntype V\nwait 60\ntype s\nwait 60\n", BRUSH_STIPPLE,
+                             BRUSH_VAST, 10, 20},
+                      Choice{"keys_for_every_size",
+                             "type l\nwait 60\ntype m\nwait 60\ntype v\nwait 60\ntype b\nwait 60\n",
+                             BRUSH_BLOCK, BRUSH_VAST, 10, 20},
+                      // Beside every button, and a key that starts no label: nothing changes.
+                      Choice{"misses_change_nothing", "click 200 25\nwait 60\ntype x\nwait 60\n",
+                             BRUSH_ROUND, BRUSH_MEDIUM, 2, 70}),
     CaseName());
 
 class BrushQuit : public BrushPanelTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BrushQuit, QuitKeepsBrushTheToolWithTheChosenBrush) {
   // Block, Large; quit; a click on the canvas paints a Large Block dab.
-  run_program(open_panel() + brush_button(BLOCK) + brush_button(LARGE) + GetParam() +
+  run_program(open_panel() + brush_button(BRUSH_BLOCK) + brush_button(BRUSH_LARGE) + GetParam() +
               "click 100 150\nwait 60\n");
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
@@ -120,7 +118,8 @@ TEST_P(BrushQuit, QuitKeepsBrushTheToolWithTheChosenBrush) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BrushPanel, BrushQuit,
-                         ::testing::Values(std::string("type q\nwait 60\n"), brush_button(QUIT)));
+                         ::testing::Values(std::string("type q\nwait 60\n"),
+                                           brush_button(BRUSH_QUIT)));
 
 struct EscapeCase {
   const char* name;
@@ -140,7 +139,7 @@ TEST_P(BrushEscape, EscapeUndoesAndThePanelStays) {
   EXPECT_EQ(pixel(100, 150) == 1, GetParam().stroke_shows);
   EXPECT_EQ(count_canvas_pixels(1) > 0, GetParam().stroke_shows);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_BRUSH);
-  expect_marks(ROUND, MEDIUM);
+  expect_marks(BRUSH_ROUND, BRUSH_MEDIUM);
 }
 
 INSTANTIATE_TEST_SUITE_P(BrushPanel, BrushEscape,
@@ -153,18 +152,18 @@ TEST_F(BrushPanelTest, JarBrushShowsOnTheNextOpening) {
   // Jar-1 holds Stipple, Large.
   run_program(press(core::PANEL_MAIN, MAIN_JAR_1) + open_panel());
   EXPECT_EQ(core::panels.current_panel, core::PANEL_BRUSH);
-  expect_marks(STIPPLE, LARGE);
+  expect_marks(BRUSH_STIPPLE, BRUSH_LARGE);
 }
 
 TEST_F(BrushPanelTest, ReopeningShowsTheLastChoice) {
-  run_program(open_panel() + brush_button(AIRBRUSH) + brush_button(TINY) + brush_button(QUIT) +
-              press(core::PANEL_MAIN, MAIN_DRAW) + open_panel());
+  run_program(open_panel() + brush_button(BRUSH_AIRBRUSH) + brush_button(BRUSH_TINY) +
+              brush_button(BRUSH_QUIT) + press(core::PANEL_MAIN, MAIN_DRAW) + open_panel());
   EXPECT_EQ(core::tools.current_tool, core::TOOL_BRUSH);
-  expect_marks(AIRBRUSH, TINY);
+  expect_marks(BRUSH_AIRBRUSH, BRUSH_TINY);
 }
 
 TEST_F(BrushPanelTest, VastAirbrushHeldStillSpraysWithinTwentyPixels) {
-  run_program(open_panel() + brush_button(AIRBRUSH) + brush_button(VAST) +
+  run_program(open_panel() + brush_button(BRUSH_AIRBRUSH) + brush_button(BRUSH_VAST) +
               "move 140 150\ndown left\nwait 400\nup left\nwait 60\n");
   const int sprayed = count_canvas_pixels(1);
   EXPECT_GT(sprayed, 20);  // many polls of four dots each

@@ -13,6 +13,7 @@
 #include "paint/brush.h"
 #include "paint/jars.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/main_panel.h"
 #include "program_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(DispatchTest, DrawPressedWhileDrawIsCurrentAndTheBlankButtonsChangeNothin
     core::input.last_key = ' ';
     program::main_panel_press();
   });
-  EXPECT_EQ(core::panels.button_hit, 9);
+  EXPECT_EQ(core::panels.button_hit, MAIN_BLANK_UPPER);
   EXPECT_EQ(panel_pixels(), before);
   EXPECT_EQ(tools.current_tool, core::TOOL_DRAW);
 }

@@ -5,6 +5,7 @@
 
 #include "core/input.h"
 #include "core/panels.h"
+#include "program/buttons.h"
 #include "program_fixture.h"
 
 namespace {
@@ -154,12 +155,12 @@ TEST_F(ProgramTest, KeyMatchFoldsLowerCaseAndIgnoresUnknownKeys) {
     uint8_t button;
     uint8_t key_after;
   } cases[] = {
-      {core::PANEL_MAIN, 'l', 6, 'L'}, {core::PANEL_MAIN, 'q', 14, 'Q'},
-      {core::PANEL_MAIN, 'J', 5, 'J'}, {core::PANEL_MAIN, 'j', 5, 'J'},
-      {core::PANEL_QUIT, 'e', 3, 'E'}, {core::PANEL_QUIT, 'C', 2, 'C'},
-      {core::PANEL_MAIN, 'x', 0, 'X'}, {core::PANEL_MAIN, '2', 0, '2'},
-      {core::PANEL_MAIN, 127, 0, 95},  {core::PANEL_MAIN, 'C', 0, 'C'},
-      {core::PANEL_MAIN, '{', 0, '['}, {core::PANEL_YES_NO, 'n', 2, 'N'},
+      {core::PANEL_MAIN, 'l', MAIN_LINE, 'L'},  {core::PANEL_MAIN, 'q', MAIN_QUIT, 'Q'},
+      {core::PANEL_MAIN, 'J', MAIN_JAR_1, 'J'}, {core::PANEL_MAIN, 'j', MAIN_JAR_1, 'J'},
+      {core::PANEL_QUIT, 'e', QUIT_EXIT, 'E'},  {core::PANEL_QUIT, 'C', QUIT_CANCEL, 'C'},
+      {core::PANEL_MAIN, 'x', 0, 'X'},          {core::PANEL_MAIN, '2', 0, '2'},
+      {core::PANEL_MAIN, 127, 0, 95},           {core::PANEL_MAIN, 'C', 0, 'C'},
+      {core::PANEL_MAIN, '{', 0, '['},          {core::PANEL_YES_NO, 'n', YES_NO_NO, 'N'},
   };
   for (const auto& c : cases) {
     core::select_panel(c.panel);
@@ -178,24 +179,24 @@ struct HitCase {
 
 TEST_F(ProgramTest, PointerHitsTheButtonWhoseCellsItIsIn) {
   const HitCase cases[] = {
-      {core::PANEL_MAIN, 0, 30, 1},           // Draw's left marker cell
-      {core::PANEL_MAIN, 7 * 8 + 7, 39, 1},   // Draw's right marker cell
-      {core::PANEL_MAIN, 8 * 8, 30, 2},       // Brush's left marker cell
-      {core::PANEL_MAIN, 22 * 8 + 7, 35, 3},  // Undo's right marker cell
-      {core::PANEL_MAIN, 23 * 8, 35, 0},      // past Undo's right marker
-      {core::PANEL_MAIN, 32 * 8 + 4, 25, 0},  // between the blank button and Jar-2
-      {core::PANEL_MAIN, 39 * 8 + 7, 0, 20},  // Jar-4's right marker, the screen's corner
-      {core::PANEL_MAIN, 100, 40, 0},         // below the canvas, above text row 3
+      {core::PANEL_MAIN, 0, 30, MAIN_DRAW},           // Draw's left marker cell
+      {core::PANEL_MAIN, 7 * 8 + 7, 39, MAIN_DRAW},   // Draw's right marker cell
+      {core::PANEL_MAIN, 8 * 8, 30, MAIN_BRUSH},      // Brush's left marker cell
+      {core::PANEL_MAIN, 22 * 8 + 7, 35, MAIN_UNDO},  // Undo's right marker cell
+      {core::PANEL_MAIN, 23 * 8, 35, 0},              // past Undo's right marker
+      {core::PANEL_MAIN, 32 * 8 + 4, 25, 0},          // between the blank button and Jar-2
+      {core::PANEL_MAIN, 39 * 8 + 7, 0, MAIN_JAR_4},  // Jar-4's right marker, the screen's corner
+      {core::PANEL_MAIN, 100, 40, 0},                 // below the canvas, above text row 3
       {core::PANEL_MAIN, 100, 41, 0},
-      {core::PANEL_MAIN, 100, 39, 2},
-      {core::PANEL_MAIN, 100, 100, 0},          // over the canvas
-      {core::PANEL_MAIN, 24 * 8, 20, 9},        // the blank buttons are hit like any other
-      {core::PANEL_TYPING, 16 * 8 + 4, 25, 2},  // shared cell: the earlier button wins
-      {core::PANEL_TYPING, 16 * 8 + 4, 15, 9},
-      {core::PANEL_TYPING, 17 * 8, 25, 3},
-      {core::PANEL_TYPING, 21 * 8, 5, 18},  // "12"'s right marker
-      {core::PANEL_TYPING, 14 * 8, 5, 0},   // between "Size:" and "9"
-      {core::PANEL_QUIT, 8 * 8, 5, 3},
+      {core::PANEL_MAIN, 100, 39, MAIN_BRUSH},
+      {core::PANEL_MAIN, 100, 100, 0},                   // over the canvas
+      {core::PANEL_MAIN, 24 * 8, 20, MAIN_BLANK_UPPER},  // the blank buttons are hit like any other
+      {core::PANEL_TYPING, 16 * 8 + 4, 25, TYPING_PADDING},  // shared cell: the earlier button wins
+      {core::PANEL_TYPING, 16 * 8 + 4, 15, TYPING_LEADING},
+      {core::PANEL_TYPING, 17 * 8, 25, TYPING_MONO},
+      {core::PANEL_TYPING, 21 * 8, 5, TYPING_SIZE_12},  // "12"'s right marker
+      {core::PANEL_TYPING, 14 * 8, 5, 0},               // between "Size:" and "9"
+      {core::PANEL_QUIT, 8 * 8, 5, QUIT_EXIT},
       {core::PANEL_QUIT, 8 * 8, 15, 0},  // row 1 of the Quit panel is empty
   };
   for (const HitCase& c : cases) {
@@ -223,7 +224,7 @@ TEST_F(ProgramTest, APressHitsByPositionAndNothingHitsWithoutPressOrKey) {
   input.press_button = 1;
   input.last_key = 'L';
   core::find_button();
-  EXPECT_EQ(panels.button_hit, 1);
+  EXPECT_EQ(panels.button_hit, MAIN_DRAW);
 
   panels.button_hit = 7;
   input.press_button = 0;
@@ -258,11 +259,11 @@ TEST_F(ProgramTest, HighlightMarksBothMarkerCellsAndUnhighlightRemovesThem) {
   call([] { core::highlight_button(21); });
   EXPECT_EQ(panel_pixels(), shown) << "a number past the panel's buttons draws nothing";
 
-  call([] { core::highlight_button(13); });  // Store: cells 16 and 22 of row 1
+  call([] { core::highlight_button(MAIN_STORE); });  // cells 16 and 22 of row 1
   EXPECT_TRUE(cell_has(16, 1, core::LABEL_COLOUR));
   EXPECT_TRUE(cell_has(22, 1, core::LABEL_COLOUR));
   EXPECT_FALSE(cell_has(23, 1, core::LABEL_COLOUR));
-  call([] { core::unhighlight_button(13); });
+  call([] { core::unhighlight_button(MAIN_STORE); });
   EXPECT_EQ(panel_pixels(), shown);
 }
 
@@ -271,7 +272,7 @@ TEST_F(ProgramTest, ModalWaitEndsOnAPressOrAKeyButNotOnAnOpPress) {
   // The op press lies over Zoom; the wait must end only at the click on Line.
   script("move 140 25\nkeydown op\nwait 60\nkeyup op\nclick 12 25\nwait 100");
   EXPECT_FALSE(run([] { core::wait_panel_press(); }).has_value());
-  EXPECT_EQ(panels.button_hit, 6);
+  EXPECT_EQ(panels.button_hit, MAIN_LINE);
 
   script("move 140 25\nkeydown op\nwait 100\nkeyup op\nwait 40");
   EXPECT_TRUE(run([] { core::wait_panel_press(); }).has_value()) << "an op press ended the wait";
@@ -279,7 +280,7 @@ TEST_F(ProgramTest, ModalWaitEndsOnAPressOrAKeyButNotOnAnOpPress) {
   call([] { core::select_panel(core::PANEL_QUIT); });
   script("type e\nwait 40");
   EXPECT_FALSE(run([] { core::wait_panel_press(); }).has_value());
-  EXPECT_EQ(panels.button_hit, 3);
+  EXPECT_EQ(panels.button_hit, QUIT_EXIT);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/panels.h"
 #include "fifo_reader.h"
 #include "host/png_files.h"
+#include "program/buttons.h"
 #include "script_steps.h"
 
 namespace {
@@ -531,8 +532,9 @@ TEST_F(DaubsterExecutable, APrinterFifoNothingReadsStartsNotReadyAndIsReadyWhenA
   const auto say = [&](const std::string& text) {
     return ::write(script, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   };
-  const std::string to_print_panel =
-      press(core::PANEL_MAIN, 13) + press(core::PANEL_STORE, 8) + "move 150 150\nwait 200\n";
+  const std::string to_print_panel = press(core::PANEL_MAIN, MAIN_STORE) +
+                                     press(core::PANEL_STORE, STORE_PRINT) +
+                                     "move 150 150\nwait 200\n";
   ASSERT_TRUE(say(to_print_panel + "snapshot before.png\n"));
   const bool started = appears(folder_.path() / "before.png", std::chrono::seconds(10));
   if (!started) ::close(script);
@@ -546,7 +548,8 @@ TEST_F(DaubsterExecutable, APrinterFifoNothingReadsStartsNotReadyAndIsReadyWhenA
 
   test_support::FifoReader reader(printer_fifo, test_support::FifoReader::ALL);
   ASSERT_TRUE(reader.opened());
-  ASSERT_TRUE(say("wait 200\nsnapshot after.png\n" + press(core::PANEL_PRINT, 2) + "wait 4000\n"));
+  ASSERT_TRUE(say("wait 200\nsnapshot after.png\n" + press(core::PANEL_PRINT, PRINT_START) +
+                  "wait 4000\n"));
   ::close(script);
   const auto status = child.wait_for_exit(std::chrono::seconds(20));
   ASSERT_TRUE(status.has_value()) << "the run did not end";
@@ -567,8 +570,8 @@ TEST_F(DaubsterExecutable, APrinterCommandStillRunningAtTheEndIsLeftOnItsOwnWith
   std::ofstream(folder_.path() / "slow-printer.sh") << "# A printer command that takes its time.\n"
                                                     << "echo $$ > command.pid\n"
                                                     << "exec sleep 30\n";
-  write_script(press(core::PANEL_MAIN, 13) + press(core::PANEL_STORE, 8) +
-               press(core::PANEL_PRINT, 2) + "wait 4000\n");
+  write_script(press(core::PANEL_MAIN, MAIN_STORE) + press(core::PANEL_STORE, STORE_PRINT) +
+               press(core::PANEL_PRINT, PRINT_START) + "wait 4000\n");
   const auto began = std::chrono::steady_clock::now();
   const RunResult result = run({"--headless", "--script", "steps.txt", "--store", "store",
                                 "--printer-command", "sh slow-printer.sh"});

@@ -21,6 +21,7 @@
 #include "child_process.h"
 #include "core/panels.h"
 #include "host/png_files.h"
+#include "program/buttons.h"
 #include "test_hooks.h"
 #include "x_display.h"
 #include "x_window_tools.h"
@@ -688,8 +689,9 @@ TEST_F(DesktopWindow, AfterIdleSleepAClickPaintsAtOnceWhereMadeAndAHeldAirbrushS
   EXPECT_LE(around, 9) << "a dot where the click was, and no more (the cross is off the canvas)";
 
   // The Vast Airbrush from the Brush panel, held still after another idle while.
-  for (auto [panel, n] : {std::pair{core::PANEL_MAIN, 2}, std::pair{core::PANEL_BRUSH, 6},
-                          std::pair{core::PANEL_BRUSH, 2}}) {
+  for (auto [panel, n] :
+       {std::pair{core::PANEL_MAIN, MAIN_BRUSH}, std::pair{core::PANEL_BRUSH, BRUSH_AIRBRUSH},
+        std::pair{core::PANEL_BRUSH, BRUSH_VAST}}) {
     const auto [x, y] = button_point(panel, n);
     click_at(x, y);
     std::this_thread::sleep_for(200ms);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int POLYS_QUIT = 2;
-
 using machine::graphics_functions::DEFINE_PATTERN;
 using machine::graphics_functions::FLOOD_FILL;
 

@@ -52,8 +52,6 @@ Outcome run_script(headless::HeadlessHost& host, const std::string& script) {
                  host.frames_presented()};
 }
 
-constexpr int BRUSH_VAST = 2, BRUSH_AIRBRUSH = 6;
-
 TEST(IdleRule, LongWaitsAreSkippedAndGiveTheSamePixelsAsRunningEveryPass) {
   // Strokes, a held airbrush (random and paced by time), a colour change and waits of every
   // length between them.

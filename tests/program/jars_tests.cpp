@@ -20,9 +20,6 @@
 namespace {
 
 // Polys panel buttons.
-constexpr int POLYS_QUIT = 2;
-constexpr int POLYS_FILLED = 4;
-constexpr int POLYS_CIRCLE = 5;
 
 std::string main_button(int n) {
   return press(core::PANEL_MAIN, n);
@@ -185,8 +182,9 @@ TEST_F(JarsTest, JarFilledWithLineKeepsItsSettings) {
 
 TEST_F(JarsTest, JarFilledWithBrushStoresShapeAndSize) {
   // The Brush panel's Block (1) and Tiny (9), then back to the main panel.
-  run_program(main_button(MAIN_BRUSH) + press(core::PANEL_BRUSH, 1) + press(core::PANEL_BRUSH, 9) +
-              press(core::PANEL_BRUSH, 3) + fill_jar(2));
+  run_program(main_button(MAIN_BRUSH) + press(core::PANEL_BRUSH, BRUSH_BLOCK) +
+              press(core::PANEL_BRUSH, BRUSH_TINY) + press(core::PANEL_BRUSH, BRUSH_QUIT) +
+              fill_jar(2));
   const paint::Jar& jar = paint::jar_state.jars[2];
   EXPECT_EQ(jar.tool, core::TOOL_BRUSH);
   EXPECT_EQ(jar.colour, 1);
@@ -235,7 +233,7 @@ TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
   run_program(main_button(MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
               colour_4() + fill_jar(1) + main_button(MAIN_DRAW) + colour_2() + "type p\nwait 60\n" +
-              press(core::PANEL_POLYS, 3) + press(core::PANEL_POLYS, POLYS_FILLED) +
+              press(core::PANEL_POLYS, POLYS_OBLONG) + press(core::PANEL_POLYS, POLYS_FILLED) +
               press(core::PANEL_POLYS, POLYS_QUIT) + main_button(MAIN_DRAW) + pick_up(1) +
               "move 150 150\ndown left\nwait 60\nmove 165 150\nwait 120\nup left\nwait 120\n");
   const paint::Jar& jar = paint::jar_state.jars[1];
@@ -260,13 +258,13 @@ TEST_F(JarsTest, RoundTripBringsBackTheWholeMethod) {
 TEST_F(JarsTest, PickedUpPolysJarShowsOnTheNextPolysPanel) {
   run_program(main_button(MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
-              fill_jar(0) + "type p\nwait 60\n" + press(core::PANEL_POLYS, 1) +
+              fill_jar(0) + "type p\nwait 60\n" + press(core::PANEL_POLYS, POLYS_SQUARE) +
               press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_QUIT) +
               pick_up(0) + main_button(MAIN_POLYS));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
   EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_CIRCLE));
   EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED));
-  EXPECT_FALSE(marked(core::PANEL_POLYS, 1));
+  EXPECT_FALSE(marked(core::PANEL_POLYS, POLYS_SQUARE));
 }
 
 }  // namespace

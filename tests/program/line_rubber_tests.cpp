@@ -161,7 +161,7 @@ TEST_F(LineRubberTest, RubberHeldAndDraggedRubsAlongThePath) {
 TEST_F(LineRubberTest, UndoRemovesEveryChainedSegment) {
   run_program(press(core::PANEL_MAIN, MAIN_LINE) + press_at(50, 100) + hold_at(150, 100) +
               "keydown op\nwait 120\nkeyup op\n" + hold_at(150, 180) + release() +
-              press(core::PANEL_MAIN, 3));
+              press(core::PANEL_MAIN, MAIN_UNDO));
   EXPECT_TRUE(painted().empty());
 }
 

@@ -86,8 +86,6 @@ TEST(OwnDisplay, APressIsDrawnWithoutWaitingOutTheInputPaces) {
   EXPECT_LT(host.painted_us - host.presses_us[0], machine::CONSOLE_IDLE_US);
 }
 
-constexpr int BRUSH_VAST = 2, BRUSH_AIRBRUSH = 6;
-
 TEST(OwnDisplay, AHeldAirbrushWithNoNewInputSpraysAtThePointersPace) {
   OwnDisplayHost host;
   run(host, press(core::PANEL_MAIN, MAIN_BRUSH) + press(core::PANEL_BRUSH, BRUSH_AIRBRUSH) +

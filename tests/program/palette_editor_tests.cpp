@@ -8,6 +8,7 @@
 #include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
+#include "program/buttons.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 
@@ -16,9 +17,7 @@ namespace {
 using core::PANEL_MAIN;
 using core::PANEL_PALETTE_EDITOR;
 
-enum : int { QUIT = 1, HELP = 2, REVERT = 3 };
-
-const std::string OPEN_EDITOR = press(PANEL_MAIN, 4) + "type m\nwait 60\n";
+const std::string OPEN_EDITOR = press(PANEL_MAIN, MAIN_WHIZZO) + "type m\nwait 60\n";
 
 // The middle of palette cell (column, row) on page 0; cell (0, 2) is base colour 12 and
 // (0, 6) base colour 14, the panel's label colour.
@@ -47,11 +46,11 @@ class PaletteEditorTest : public ProgramTest {
 
 TEST_F(PaletteEditorTest, OpensOnPageZeroWithItsWords) {
   // Page 1 was on show; the base colours are all on page 0.
-  run_program(press(PANEL_MAIN, 4) + "type p\ntype m\nwait 60\n");
+  run_program(press(PANEL_MAIN, MAIN_WHIZZO) + "type p\ntype m\nwait 60\n");
   EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225) << "cell (0, 1) shows base colour 10";
   EXPECT_TRUE(editor_words_shown());
-  EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, QUIT));
+  EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_QUIT));
 }
 
 struct StepCase {
@@ -124,11 +123,11 @@ TEST_F(PaletteEditorTest, RevertByKeyWhenTheWordsCannotBeRead) {
     EXPECT_EQ(map(), IDENTITY);
     EXPECT_EQ(shown(), IDENTITY);
     EXPECT_TRUE(editor_words_shown()) << "Revert keeps the editor open";
-    EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, REVERT));
+    EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_REVERT));
   }
   // The Revert button does the same.
   restart();
-  run_program(unreadable + press(PANEL_PALETTE_EDITOR, REVERT) + "wait 60\n");
+  run_program(unreadable + press(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_REVERT) + "wait 60\n");
   EXPECT_EQ(shown(), IDENTITY);
 }
 
@@ -140,17 +139,18 @@ TEST_F(PaletteEditorTest, HelpReturnsToTheEditor) {
   ASSERT_FALSE(painted_before.empty());
 
   restart();
-  run_program(picture + OPEN_EDITOR + press(PANEL_PALETTE_EDITOR, HELP) + "wait 60\n");
+  run_program(picture + OPEN_EDITOR + press(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_HELP_BUTTON) +
+              "wait 60\n");
   EXPECT_EQ(pixel(150, 44), 8) << "the help page is up";
 
   restart();
-  run_program(picture + OPEN_EDITOR + press(PANEL_PALETTE_EDITOR, HELP) + "wait 60\n" +
-              "click 150 150\nwait 100\nmove 150 25\nwait 60\n");
+  run_program(picture + OPEN_EDITOR + press(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_HELP_BUTTON) +
+              "wait 60\n" + "click 150 150\nwait 100\nmove 150 25\nwait 60\n");
   EXPECT_TRUE(editor_words_shown());
   EXPECT_EQ(painted(), painted_before);
   EXPECT_EQ(core::palette.palette_page, 0);
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225);
-  EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, HELP));
+  EXPECT_TRUE(unmarked(PANEL_PALETTE_EDITOR, PALETTE_EDITOR_HELP_BUTTON));
 
   // Still working: a press on a cell steps it.
   restart();
@@ -180,8 +180,8 @@ TEST_P(PaletteEditorLeaveTest, MainPanelReturnsWithTheColoursKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PaletteEditorLeaveTest,
-                         ::testing::Values(LeaveCase{"QuitButton",
-                                                     press(PANEL_PALETTE_EDITOR, QUIT)},
+                         ::testing::Values(LeaveCase{"QuitButton", press(PANEL_PALETTE_EDITOR,
+                                                                         PALETTE_EDITOR_QUIT)},
                                            LeaveCase{"QuitKey", "type q\n"},
                                            LeaveCase{"PressOnCanvas", "click 150 150\n"},
                                            LeaveCase{"DragOnCanvas", "drag 100 100 200 200\n"}),

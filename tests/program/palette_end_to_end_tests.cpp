@@ -9,6 +9,7 @@
 #include "core/palette.h"
 #include "core/panels.h"
 #include "core/tools.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program_fixture.h"
 #include "script_steps.h"
@@ -69,12 +70,13 @@ TEST_F(SessionTest, ColourAndPatternPaintAndUndoTwiceBringsTheDabBack) {
 // colour 2 (cell (1, 1)) and saved; Quit selects it and Fill covers the canvas with it. Then
 // Mess: three presses on colour 2 in the palette editor, and Revert by its key.
 const std::string NEW_PATTERN_SESSION =
-    "click 297 242\n" + press(core::PANEL_MAIN, 4) + "type e\nwait 60\nclick 312 92\nwait 60\n" +
+    "click 297 242\n" + press(core::PANEL_MAIN, MAIN_WHIZZO) +
+    "type e\nwait 60\nclick 312 92\nwait 60\n" +
     "drag 176 168 236 168 6\nwait 60\ntype s\nwait 60\ntype q\nwait 60\n" +
     press(core::PANEL_MAIN, core::TOOL_FILL) + "click 100 100\nwait 60\n";
-const std::string STEP_COLOUR_2_THRICE = press(core::PANEL_MAIN, 4) + "type m\nwait 60\n" +
-                                         "click 312 92\nwait 60\nclick 312 92\nwait 60\n" +
-                                         "click 312 92\nwait 60\n";
+const std::string STEP_COLOUR_2_THRICE =
+    press(core::PANEL_MAIN, MAIN_WHIZZO) + "type m\nwait 60\n" +
+    "click 312 92\nwait 60\nclick 312 92\nwait 60\n" + "click 312 92\nwait 60\n";
 
 class NewPatternSessionTest : public ProgramTest {
  protected:

@@ -15,6 +15,7 @@
 #include "core/panels.h"
 #include "core/tools.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
@@ -26,9 +27,7 @@ using core::PANEL_MAIN;
 using core::PANEL_PATTERN_EDITOR;
 using core::Pattern;
 
-enum : int { PATTERNS = 1, QUIT = 2, SAVE = 3, HELP = 4 };
-
-const std::string OPEN_EDITOR = press(PANEL_MAIN, 4) + "type e\nwait 60\n";
+const std::string OPEN_EDITOR = press(PANEL_MAIN, MAIN_WHIZZO) + "type e\nwait 60\n";
 const std::string TURN_PAGE = "click 300 50\nwait 60\n";
 
 // Clicks the middle of palette cell (column, row) of the page shown.
@@ -112,7 +111,7 @@ TEST_F(PatternEditorTest, OpensOnPatternSixteenAndQuitGivesThePictureBack) {
   EXPECT_TRUE(pad_shows(1));
   EXPECT_TRUE(editor_box_shown());
   EXPECT_TRUE(editor_shows(initial(16)));
-  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, PATTERNS)) << "page 0 is shown";
+  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_PATTERNS)) << "page 0 is shown";
   EXPECT_EQ(core::tools.current_tool, core::TOOL_DRAW);
   EXPECT_EQ(core::tools.previous_tool, core::TOOL_LINE);
 
@@ -139,19 +138,20 @@ TEST_F(PatternEditorTest, OpensOnASelectedPatternWithColourTenAndPatternsFollows
   EXPECT_EQ(pattern_editor.editing_colour, 10);
   EXPECT_TRUE(pad_shows(10));
   EXPECT_TRUE(editor_shows(initial(30)));
-  EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
+  EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_PATTERNS));
 
-  continue_with(press(PANEL_PATTERN_EDITOR, PATTERNS) + "wait 60\n");
+  continue_with(press(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_PATTERNS) + "wait 60\n");
   EXPECT_EQ(core::palette.palette_page, 0);
-  EXPECT_FALSE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
+  EXPECT_FALSE(marked_whole(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_PATTERNS));
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225) << "cell (0, 1) is colour 10 on page 0";
   continue_with("type p\nwait 60\n");
   EXPECT_EQ(core::palette.palette_page, 1);
-  EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERNS));
+  EXPECT_TRUE(marked_whole(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_PATTERNS));
   EXPECT_TRUE(filled_with(initial(25), 290, 85, 304, 99)) << "cell (0, 1) of page 1";
 
   // An edit, then Quit without Save: the table keeps pattern 30 and colour 10 stays selected.
-  continue_with(press_on_fat(0, 0) + release() + press(PANEL_PATTERN_EDITOR, QUIT) + "wait 60\n");
+  continue_with(press_on_fat(0, 0) + release() + press(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_QUIT) +
+                "wait 60\n");
   EXPECT_EQ(pattern_editor.pattern_editor_open, 0);
   EXPECT_EQ(core::palette.palette_selection, 10);
   EXPECT_TRUE(pad_shows(10));
@@ -232,11 +232,11 @@ TEST_F(PatternEditorTest, SavePatternChangesTheBarAtOnceAndLaterPainting) {
   const std::string edit = pick(0, 11) + OPEN_EDITOR + pick(1, 1) + "drag " + fat(0, 3) + " " +
                            fat(3, 3) + " 6\nwait 60\n";
   const Pattern want = {0x2222, 0xAAAA, 0xEEAE, 0xAAAA};
-  run_program(edit + press(PANEL_PATTERN_EDITOR, SAVE) + "wait 60\n");
+  run_program(edit + press(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_SAVE) + "wait 60\n");
   EXPECT_EQ(core::palette.pattern_table[3], want);
   EXPECT_TRUE(filled_with(want, 290, 235, 304, 249)) << "the bar's cell for 19";
   EXPECT_EQ(pattern_editor.pattern_saved, 1);
-  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, SAVE));
+  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_SAVE));
   EXPECT_EQ(pattern_editor.pattern_editor_open, 1) << "Save leaves the editor open";
   EXPECT_TRUE(pad_shows(2));
 
@@ -273,8 +273,8 @@ TEST_F(PatternEditorTest, HelpDropsTheUnsavedEditAndKeepsThePicture) {
   const std::string line = press(PANEL_MAIN, core::TOOL_LINE) + drag(20, 150, 270, 150);
   run_program(line);
   const std::set<Pixel> picture = painted();
-  const std::string to_help =
-      line + OPEN_EDITOR + press_on_fat(0, 0) + release() + press(PANEL_PATTERN_EDITOR, HELP);
+  const std::string to_help = line + OPEN_EDITOR + press_on_fat(0, 0) + release() +
+                              press(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_HELP_BUTTON);
   restart();
   run_program(to_help + "wait 60\n");
   EXPECT_EQ(count_pixels(166, 98, 245, 177, 1), 0) << "the page covers the block";
@@ -288,7 +288,7 @@ TEST_F(PatternEditorTest, HelpDropsTheUnsavedEditAndKeepsThePicture) {
   EXPECT_TRUE(editor_box_shown());
   EXPECT_TRUE(editor_shows(initial(16)));
   EXPECT_EQ(pattern_editor.edit_pattern, initial(16));
-  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, HELP));
+  EXPECT_TRUE(unmarked(PANEL_PATTERN_EDITOR, PATTERN_EDITOR_HELP_BUTTON));
   EXPECT_TRUE(pad_shows(1));
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 225) << "the bar is back on page 0";
 

@@ -9,6 +9,7 @@
 #include "core/pointer.h"
 #include "host/printer/printer.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program_fixture.h"
 #include "recording_host.h"
@@ -19,8 +20,8 @@ namespace {
 
 using namespace store_test;
 
-const std::string PRINT = press(core::PANEL_STORE, 8);
-const std::string START_PRINT = press(core::PANEL_PRINT, 2);
+const std::string PRINT = press(core::PANEL_STORE, STORE_PRINT);
+const std::string START_PRINT = press(core::PANEL_PRINT, PRINT_START);
 const std::string CANVAS_CLICK = "click 150 150\n";
 // Store by its key: a Store pressed with the mouse is followed, when its panel closes, by a wait
 // for the button's release, which would take a stale press for that button still held.

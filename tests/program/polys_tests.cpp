@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int SQUARE = 1;
-constexpr int QUIT = 2;
-constexpr int OBLONG = 3;
-constexpr int FILLED = 4;
-constexpr int CIRCLE = 5;
-
 std::string polys_with(int shape) {
   return press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, shape);
 }
@@ -94,38 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
     Polys, BoxDrag,
     ::testing::Values(
         // 30 right and 12 down: the far corner is (ax + 12, ay - 12).
-        BoxCase{"square_30_right_12_down", polys_with(SQUARE) + drag(100, 150, 130, 138),
+        BoxCase{"square_30_right_12_down", polys_with(POLYS_SQUARE) + drag(100, 150, 130, 138),
                 box_outline(100, 150, 112, 138)},
-        BoxCase{"square_12_left_30_up", polys_with(SQUARE) + drag(100, 150, 88, 180),
+        BoxCase{"square_12_left_30_up", polys_with(POLYS_SQUARE) + drag(100, 150, 88, 180),
                 box_outline(100, 150, 88, 162)},
-        BoxCase{"oblong_follows_the_pointer", polys_with(OBLONG) + drag(100, 150, 130, 138),
+        BoxCase{"oblong_follows_the_pointer", polys_with(POLYS_OBLONG) + drag(100, 150, 130, 138),
                 box_outline(100, 150, 130, 138)},
         // The outline wanders; only the last one shown is drawn.
         BoxCase{"outlines_leave_no_trace",
-                polys_with(OBLONG) + press_at(60, 80) + hold_at(200, 220) + hold_at(20, 50) +
+                polys_with(POLYS_OBLONG) + press_at(60, 80) + hold_at(200, 220) + hold_at(20, 50) +
                     hold_at(150, 130) + release(),
                 box_outline(60, 80, 150, 130)},
         BoxCase{"square_click_is_one_pixel",
-                polys_with(SQUARE) + "click 70 90\nwait 120\n",
+                polys_with(POLYS_SQUARE) + "click 70 90\nwait 120\n",
                 {{70, 90}}},
         BoxCase{"oblong_click_is_one_pixel",
-                polys_with(OBLONG) + "click 70 90\nwait 120\n",
+                polys_with(POLYS_OBLONG) + "click 70 90\nwait 120\n",
                 {{70, 90}}},
         BoxCase{"filled_oblong",
-                polys_with(OBLONG) + press(core::PANEL_POLYS, FILLED) + drag(40, 60, 70, 100),
+                polys_with(POLYS_OBLONG) + press(core::PANEL_POLYS, POLYS_FILLED) +
+                    drag(40, 60, 70, 100),
                 box_area(40, 60, 70, 100)},
         BoxCase{"filled_square",
-                polys_with(SQUARE) + press(core::PANEL_POLYS, FILLED) + drag(40, 100, 80, 90),
+                polys_with(POLYS_SQUARE) + press(core::PANEL_POLYS, POLYS_FILLED) +
+                    drag(40, 100, 80, 90),
                 box_area(40, 100, 50, 90)},
         // The shape stays after Quit while Polys is the tool.
         BoxCase{"after_quit",
-                polys_with(SQUARE) + press(core::PANEL_POLYS, QUIT) + drag(100, 150, 130, 138),
+                polys_with(POLYS_SQUARE) + press(core::PANEL_POLYS, POLYS_QUIT) +
+                    drag(100, 150, 130, 138),
                 box_outline(100, 150, 112, 138)}),
     CaseName());
 
 TEST_F(PolysTest, CircleRadiusIsTheHorizontalDistanceOnly) {
-  run_program(polys_with(CIRCLE) + press_at(100, 150) + hold_at(110, 190) + hold_at(120, 150) +
-              release());
+  run_program(polys_with(POLYS_CIRCLE) + press_at(100, 150) + hold_at(110, 190) +
+              hold_at(120, 150) + release());
   const std::set<Pixel> ring = painted();
   ASSERT_FALSE(ring.empty());
   const auto [x0, y0, x1, y1] = bounds_of(ring);
@@ -139,13 +136,14 @@ TEST_F(PolysTest, CircleRadiusIsTheHorizontalDistanceOnly) {
 }
 
 TEST_F(PolysTest, CircleDraggedStraightUpOrClickedDrawsNothing) {
-  run_program(polys_with(CIRCLE) + press_at(100, 150) + hold_at(100, 200) + hold_at(100, 60) +
+  run_program(polys_with(POLYS_CIRCLE) + press_at(100, 150) + hold_at(100, 200) + hold_at(100, 60) +
               release() + "click 200 100\nwait 120\n");
   EXPECT_TRUE(painted().empty());
 }
 
 TEST_F(PolysTest, FilledCircleIsADisc) {
-  run_program(polys_with(CIRCLE) + press(core::PANEL_POLYS, FILLED) + drag(100, 150, 90, 150));
+  run_program(polys_with(POLYS_CIRCLE) + press(core::PANEL_POLYS, POLYS_FILLED) +
+              drag(100, 150, 90, 150));
   EXPECT_EQ(pixel(100, 150), 1);
   EXPECT_EQ(pixel(90, 150), 1);
   EXPECT_EQ(pixel(110, 150), 1);
@@ -155,7 +153,8 @@ TEST_F(PolysTest, FilledCircleIsADisc) {
 }
 
 TEST_F(PolysTest, CircleReachingPastTheEdgeIsCutOffThere) {
-  run_program(polys_with(CIRCLE) + press(core::PANEL_POLYS, FILLED) + drag(20, 60, 60, 60));
+  run_program(polys_with(POLYS_CIRCLE) + press(core::PANEL_POLYS, POLYS_FILLED) +
+              drag(20, 60, 60, 60));
   EXPECT_EQ(pixel(0, 60), 1);
   EXPECT_EQ(pixel(20, 42), 1);
   // The panel rows below the canvas keep their colours.
@@ -165,13 +164,13 @@ TEST_F(PolysTest, CircleReachingPastTheEdgeIsCutOffThere) {
 TEST_F(PolysTest, GridPutsCornersCentreAndRadiusOnMultiplesOfEight) {
   // Snapped from the canvas's lower-left corner: 53 -> 48, 101 -> 98, 133 -> 128, 157 -> 154.
   core::input.grid_option = 1;
-  run_program(polys_with(OBLONG) + drag(53, 101, 133, 157));
+  run_program(polys_with(POLYS_OBLONG) + drag(53, 101, 133, 157));
   EXPECT_EQ(painted(), box_outline(48, 98, 128, 154));
 
   // Centre (48, 98); the pointer at x 77 snaps to 72, so the radius is 24.
   restart();
   core::input.grid_option = 1;
-  run_program(polys_with(CIRCLE) + drag(53, 101, 77, 130));
+  run_program(polys_with(POLYS_CIRCLE) + drag(53, 101, 77, 130));
   const std::set<Pixel> ring = painted();
   ASSERT_FALSE(ring.empty());
   const auto [x0, y0, x1, y1] = bounds_of(ring);
@@ -185,19 +184,19 @@ TEST_F(PolysTest, OpeningShowsTheShapeAndMakesPolysTheTool) {
   run_program(press(core::PANEL_MAIN, MAIN_POLYS) + "wait 60\n");
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_POLYS);
-  EXPECT_TRUE(marked(core::PANEL_POLYS, OBLONG));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, SQUARE));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, CIRCLE));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, FILLED));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_OBLONG));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_SQUARE));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_CIRCLE));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_FILLED));
 }
 
 TEST_F(PolysTest, ShapeChoiceMovesTheMarkAndTheSameShapeKeepsIt) {
-  run_program(polys_with(CIRCLE) + press(core::PANEL_POLYS, SQUARE) +
-              press(core::PANEL_POLYS, SQUARE) + "type c\nwait 60\ntype s\nwait 60\n");
+  run_program(polys_with(POLYS_CIRCLE) + press(core::PANEL_POLYS, POLYS_SQUARE) +
+              press(core::PANEL_POLYS, POLYS_SQUARE) + "type c\nwait 60\ntype s\nwait 60\n");
   EXPECT_EQ(paint::polys.poly_shape, paint::POLY_SQUARE);
-  EXPECT_TRUE(marked(core::PANEL_POLYS, SQUARE));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, OBLONG));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, CIRCLE));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_SQUARE));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_OBLONG));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_CIRCLE));
 }
 
 struct FilledToggle {
@@ -215,42 +214,43 @@ TEST_P(FilledToggles, MarkMatchesTheFlag) {
   run_program(press(core::PANEL_MAIN, MAIN_POLYS) + GetParam().presses);
   EXPECT_EQ(paint::polys.poly_filled, GetParam().filled);
   if (GetParam().filled) {
-    EXPECT_TRUE(marked(core::PANEL_POLYS, FILLED));
+    EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED));
   } else {
-    EXPECT_TRUE(unmarked(core::PANEL_POLYS, FILLED));
+    EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_FILLED));
   }
-  EXPECT_TRUE(marked(core::PANEL_POLYS, OBLONG));  // the shape is not touched
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_OBLONG));  // the shape is not touched
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Polys, FilledToggles,
     ::testing::Values(
-        FilledToggle{"once", press(core::PANEL_POLYS, FILLED), 1},
-        FilledToggle{"twice", press(core::PANEL_POLYS, FILLED) + press(core::PANEL_POLYS, FILLED),
-                     0},
+        FilledToggle{"once", press(core::PANEL_POLYS, POLYS_FILLED), 1},
+        FilledToggle{
+            "twice",
+            press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_FILLED), 0},
         FilledToggle{"by_key_twice", "type f\nwait 60\ntype F\nwait 60\n", 0},
         FilledToggle{"by_key_three_times", "type f\nwait 60\ntype f\nwait 60\ntype f\n", 1}),
     CaseName());
 
 TEST_F(PolysTest, ReopenedPanelShowsTheKeptChoice) {
-  run_program(polys_with(CIRCLE) + press(core::PANEL_POLYS, FILLED) + "type q\nwait 60\n" +
-              press(core::PANEL_MAIN, MAIN_POLYS));
+  run_program(polys_with(POLYS_CIRCLE) + press(core::PANEL_POLYS, POLYS_FILLED) +
+              "type q\nwait 60\n" + press(core::PANEL_MAIN, MAIN_POLYS));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
-  EXPECT_TRUE(marked(core::PANEL_POLYS, CIRCLE));
-  EXPECT_TRUE(marked(core::PANEL_POLYS, FILLED));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, OBLONG));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_CIRCLE));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_OBLONG));
 }
 
 TEST_F(PolysTest, QuitBringsBackTheMainPanelWithPolysMarked) {
-  run_program(press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, QUIT));
+  run_program(press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_QUIT));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(core::tools.current_tool, core::TOOL_POLYS);
   EXPECT_TRUE(marked(core::PANEL_MAIN, MAIN_POLYS));
-  EXPECT_TRUE(unmarked(core::PANEL_MAIN, 1));
+  EXPECT_TRUE(unmarked(core::PANEL_MAIN, MAIN_DRAW));
 }
 
 TEST_F(PolysTest, EscapeOnThePanelUndoesTheLastShape) {
-  run_program(polys_with(OBLONG) + drag(40, 60, 70, 100) + "type \\e\nwait 60\n");
+  run_program(polys_with(POLYS_OBLONG) + drag(40, 60, 70, 100) + "type \\e\nwait 60\n");
   EXPECT_TRUE(painted().empty());
   EXPECT_EQ(core::panels.current_panel, core::PANEL_POLYS);
 }
@@ -262,8 +262,8 @@ std::string choose_pattern_34() {
 }
 
 TEST_F(PolysTest, FilledShapeInAPatternIsFilledWithThePattern) {
-  run_program(choose_pattern_34() + polys_with(OBLONG) + press(core::PANEL_POLYS, FILLED) +
-              drag(40, 60, 79, 99));
+  run_program(choose_pattern_34() + polys_with(POLYS_OBLONG) +
+              press(core::PANEL_POLYS, POLYS_FILLED) + drag(40, 60, 79, 99));
   ASSERT_EQ(core::palette.palette_selection, PATTERN);
   EXPECT_EQ(painted(), box_area(40, 60, 79, 99));
   for (int x = 40; x <= 76; x += 4)
@@ -271,7 +271,7 @@ TEST_F(PolysTest, FilledShapeInAPatternIsFilledWithThePattern) {
 }
 
 TEST_F(PolysTest, OutlinedShapeInAPatternIsDrawnWithThePatternPen) {
-  run_program(choose_pattern_34() + polys_with(OBLONG) + drag(40, 60, 79, 99));
+  run_program(choose_pattern_34() + polys_with(POLYS_OBLONG) + drag(40, 60, 79, 99));
   EXPECT_EQ(painted(), box_outline(40, 60, 79, 99));
   // Along the top and bottom edges each group of four is a row of the pattern.
   std::set<std::array<uint8_t, 4>> rows;

@@ -17,6 +17,7 @@
 #include "host/printer/page.h"
 #include "host/printer/printer.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 #include "store/printing.h"
@@ -107,7 +108,7 @@ TEST_F(PrintTest, AWholePrintIsTheStreamOfTheCanvasInItsGreys) {
           c.canvas);
     store::print_state.negative_on = c.negative ? 1 : 0;
     const uint64_t began = host().now_us();
-    EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+    EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START)));
     ASSERT_EQ(sent().size(), FULL_PRINT);
     EXPECT_EQ(sent(), full_stream(c.data));
     // At the printer's pace: about two seconds, not an idle key read a byte.
@@ -147,7 +148,7 @@ TEST_F(PrintTest, ThePagePrintedShowsThePictureTurnedWithItsGreysInOrder) {
   paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP, 15);
   for (int i = 0; i < 16; ++i)
     paint(0, 42 + 13 * i, 143, 42 + 13 * i + 12, static_cast<uint8_t>(i));
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START)));
   host().host_printer().finish();
   ASSERT_EQ(host().host_printer().pages().size(), 1u);
   const PagePng png = read_page_png(host().host_printer().pages()[0]);
@@ -215,7 +216,7 @@ TEST_F(PrintTest, APrinterThatStopsIsCalledForAndPrintingGoesOnWhenItIsReady) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     restart();
-    EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) + "set-printer off\nwait " +
+    EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START) + "set-printer off\nwait " +
                                std::to_string(c.ready_after_ms) + "\nset-printer ready\n"));
     EXPECT_EQ(sent(), full_stream(0x00));
     EXPECT_EQ(host().bells(), static_cast<uint64_t>(c.bells));
@@ -228,7 +229,7 @@ TEST_F(PrintTest, APrinterThatStopsIsCalledForAndPrintingGoesOnWhenItIsReady) {
 }
 
 TEST_F(PrintTest, EscWhileWaitingOnThePrinterSendsNothingMoreAndNoFormFeed) {
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) +
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START) +
                              "set-printer off\nwait 3000\ntype x\\e\nwait 100\n"
                              "set-printer ready\n"));
   ASSERT_FALSE(sent().empty());
@@ -252,7 +253,7 @@ TEST_F(PrintTest, AStoppedPrintIsKeptAfterTwoSecondsIdleAndTheNextPrintIsAJobOfI
   paint(common::CANVAS_LEFT, common::CANVAS_BOTTOM, common::CANVAS_RIGHT, common::CANVAS_TOP, 15);
   paint(30, 80, 200, 200, 3);
 
-  script(press(core::PANEL_PRINT, 2) + "wait 300\ntype \\e\n");
+  script(press(core::PANEL_PRINT, PRINT_START) + "wait 300\ntype \\e\n");
   ASSERT_FALSE(run([] { store::print_panel(); }).has_value());
   erase_pointer();
   const Bytes first = sent();
@@ -270,7 +271,7 @@ TEST_F(PrintTest, AStoppedPrintIsKeptAfterTwoSecondsIdleAndTheNextPrintIsAJobOfI
   ASSERT_EQ(pages().size(), 1u) << "the stopped job was not kept 2 s after the stop";
   idle_for(1000);
 
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START)));
   ASSERT_EQ(pages().size(), 2u);
   const Bytes second(sent().begin() + static_cast<std::ptrdiff_t>(first.size()), sent().end());
   ASSERT_EQ(second.size(), FULL_PRINT);
@@ -286,7 +287,7 @@ TEST_F(PrintTest, AStoppedPrintIsKeptAfterTwoSecondsIdleAndTheNextPrintIsAJobOfI
   }
   // The second page is the picture alone, as a print of it with nothing before gives it.
   host().host_printer() = printer::Printer();
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2)));
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START)));
   EXPECT_EQ(sent(), second);
 }
 
@@ -296,7 +297,7 @@ TEST_F(PrintTest, APrinterOffLineForSecondsLeavesThePrintOneJob) {
   printer::PrinterSettings settings;
   settings.printouts_folder = printer::printouts_folder_in(store_folder());
   host().host_printer() = printer::Printer(settings);
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) +
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START) +
                              "wait 200\nset-printer off\nwait 4000\nset-printer ready\n"));
   EXPECT_EQ(host().bells(), 1u);
   host().host_printer().finish();
@@ -317,7 +318,7 @@ TEST_F(PrintTest, AFifoWhoseReaderStopsIsCalledForAndEscEndsThePrintWithTheStrea
   settings.device = fifo;
   host().host_printer() = printer::Printer(settings);
 
-  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, 2) + "wait 6000\ntype \\e\n"));
+  EXPECT_TRUE(on_print_panel(press(core::PANEL_PRINT, PRINT_START) + "wait 6000\ntype \\e\n"));
   EXPECT_FALSE(reader.watchdog_fired()) << "the program was held in a write to the FIFO";
   EXPECT_EQ(store::print_state.print_aborted, 1);
   EXPECT_EQ(host().bells(), 1u);
@@ -338,35 +339,35 @@ TEST_F(PrintTest, AFifoWhoseReaderStopsIsCalledForAndEscEndsThePrintWithTheStrea
 }
 
 TEST_F(PrintTest, StartPrintWhileNotReadyNeitherPrintsNorClosesAndQuitSendsNothing) {
-  script("set-printer off\nwait 100\n" + press(core::PANEL_PRINT, 2) + "wait 100\n");
+  script("set-printer off\nwait 100\n" + press(core::PANEL_PRINT, PRINT_START) + "wait 100\n");
   // The script runs out with the panel still open.
   EXPECT_TRUE(run([] { store::print_panel(); }).has_value());
   erase_pointer();
   EXPECT_TRUE(sent().empty());
   EXPECT_TRUE(message_shown(20, store::NOT_READY_MESSAGE, 12));
-  EXPECT_TRUE(unmarked(core::PANEL_PRINT, 2));
-  EXPECT_TRUE(marked(core::PANEL_PRINT, 1));  // Negative is on from the start
+  EXPECT_TRUE(unmarked(core::PANEL_PRINT, PRINT_START));
+  EXPECT_TRUE(marked(core::PANEL_PRINT, PRINT_NEGATIVE));  // Negative is on from the start
 
   // Ready again: the message goes; Quit closes the panel and sends nothing.
   restart();
   start_program("wait 100");
   EXPECT_TRUE(on_print_panel("set-printer off\nwait 100\nset-printer ready\nwait 100\n" +
-                             press(core::PANEL_PRINT, 3)));
+                             press(core::PANEL_PRINT, PRINT_QUIT)));
   EXPECT_TRUE(sent().empty());
   EXPECT_FALSE(message_shown(20, store::NOT_READY_MESSAGE, 12));
 }
 
 TEST_F(PrintTest, NegativeTogglesWithItsHighlightAndKeysAnswerThePanel) {
-  script(press(core::PANEL_PRINT, 1) + "wait 100\n");
+  script(press(core::PANEL_PRINT, PRINT_NEGATIVE) + "wait 100\n");
   EXPECT_TRUE(run([] { store::print_panel(); }).has_value());
   erase_pointer();
   EXPECT_EQ(store::print_state.negative_on, 0);
-  EXPECT_TRUE(unmarked(core::PANEL_PRINT, 1));
+  EXPECT_TRUE(unmarked(core::PANEL_PRINT, PRINT_NEGATIVE));
 
   // N brings it back on, highlighted; Q quits; nothing is printed.
   EXPECT_TRUE(on_print_panel("wait 100\ntype N\nwait 100\ntype Q\n"));
   EXPECT_EQ(store::print_state.negative_on, 1);
-  EXPECT_TRUE(marked(core::PANEL_PRINT, 1));
+  EXPECT_TRUE(marked(core::PANEL_PRINT, PRINT_NEGATIVE));
   EXPECT_TRUE(sent().empty());
 }
 

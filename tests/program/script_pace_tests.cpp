@@ -11,11 +11,8 @@
 
 namespace {
 
-constexpr int FILLED = 4;
-constexpr int CIRCLE = 5;
-
 std::string circle_tool() {
-  return press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, CIRCLE);
+  return press(core::PANEL_MAIN, MAIN_POLYS) + press(core::PANEL_POLYS, POLYS_CIRCLE);
 }
 
 using ScriptPace = ProgramTest;
@@ -36,18 +33,18 @@ TEST_F(ScriptPace, ADragReachesItsEndPointBeforeLettingGo) {
 
 TEST_F(ScriptPace, AKeyTypedRightAfterADragReachesThePanel) {
   run_program(circle_tool() + "drag 200 100 220 130 6\ntype f\n");
-  EXPECT_TRUE(marked(core::PANEL_POLYS, FILLED)) << "the key was taken by the finished drag";
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_FILLED)) << "the key was taken by the finished drag";
   EXPECT_EQ(bounds_of(painted()).x1, 220);
   EXPECT_EQ(pixel(200, 100), 0) << "the ring was drawn before Filled was chosen";
 }
 
 TEST_F(ScriptPace, ClicksOneAfterAnotherAreEachSeen) {
   // Polys, then each shape in turn and Filled twice, with nothing between the clicks.
-  run_program(circle_tool() + press(core::PANEL_POLYS, FILLED) + press(core::PANEL_POLYS, FILLED) +
-              press(core::PANEL_POLYS, 1));
-  EXPECT_TRUE(marked(core::PANEL_POLYS, 1));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, CIRCLE));
-  EXPECT_TRUE(unmarked(core::PANEL_POLYS, FILLED));
+  run_program(circle_tool() + press(core::PANEL_POLYS, POLYS_FILLED) +
+              press(core::PANEL_POLYS, POLYS_FILLED) + press(core::PANEL_POLYS, POLYS_SQUARE));
+  EXPECT_TRUE(marked(core::PANEL_POLYS, POLYS_SQUARE));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_CIRCLE));
+  EXPECT_TRUE(unmarked(core::PANEL_POLYS, POLYS_FILLED));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/panels.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "program/program_fixture.h"
 #include "program/script_steps.h"
@@ -21,13 +22,13 @@ namespace fs = std::filesystem;
 
 inline constexpr std::size_t PICTURE_BYTES = 29968;
 
-inline const std::string STORE = press(core::PANEL_MAIN, 13);
-inline const std::string KEEP = press(core::PANEL_STORE, 1);
-inline const std::string FETCH = press(core::PANEL_STORE, 3);
-inline const std::string NEW_CATALOGUE = press(core::PANEL_STORE, 4);
-inline const std::string CATALOGUE = press(core::PANEL_STORE, 2);
-inline const std::string OVERLAY = press(core::PANEL_STORE, 7);
-inline const std::string YES = press(core::PANEL_YES_NO, 1);
+inline const std::string STORE = press(core::PANEL_MAIN, MAIN_STORE);
+inline const std::string KEEP = press(core::PANEL_STORE, STORE_KEEP);
+inline const std::string FETCH = press(core::PANEL_STORE, STORE_FETCH);
+inline const std::string NEW_CATALOGUE = press(core::PANEL_STORE, STORE_NEW_CATALOGUE);
+inline const std::string CATALOGUE = press(core::PANEL_STORE, STORE_CATALOGUE);
+inline const std::string OVERLAY = press(core::PANEL_STORE, STORE_OVERLAY);
+inline const std::string YES = press(core::PANEL_YES_NO, YES_NO_YES);
 inline const std::string ANY_KEY = "type x\n";
 
 // Text for the entry line: backslash and Delete written as the script's escapes, Enter at

@@ -13,6 +13,7 @@
 #include "core/canvas.h"
 #include "core/panels.h"
 #include "platform/pens.h"
+#include "program/buttons.h"
 #include "program/main_loop.h"
 #include "store/store.h"
 #include "store_fixture.h"
@@ -26,11 +27,11 @@ using core::PANEL_STORE;
 
 using namespace store_test;
 
-const std::string UNDO = press(PANEL_MAIN, 3);
-const std::string STORE_QUIT = press(PANEL_STORE, 5);
-const std::string REVERT = press(PANEL_STORE, 6);
-const std::string WIPE = press(PANEL_MAIN, 14) + press(PANEL_QUIT, 1);
-const std::string NO = press(core::PANEL_YES_NO, 2);
+const std::string UNDO = press(PANEL_MAIN, MAIN_UNDO);
+const std::string QUIT_STORE = press(PANEL_STORE, STORE_QUIT);
+const std::string REVERT = press(PANEL_STORE, STORE_REVERT);
+const std::string WIPE = press(PANEL_MAIN, MAIN_QUIT) + press(PANEL_QUIT, QUIT_WIPE);
+const std::string NO = press(core::PANEL_YES_NO, YES_NO_NO);
 
 std::string typed(const std::string& text) {
   return "type " + text + "\\r\n";
@@ -325,7 +326,7 @@ TEST_F(StoreTest, RevertBeforeAnyKeepDoesNothing) {
   run_from_start(STORE + CATALOGUE + REVERT, paint_block);
   EXPECT_TRUE(store_panel_shown());
   EXPECT_TRUE(shows_text(7, 20, "DOODLES", 14)) << "the listing stays";
-  fresh(STORE + CATALOGUE + REVERT + STORE_QUIT, paint_block);
+  fresh(STORE + CATALOGUE + REVERT + QUIT_STORE, paint_block);
   EXPECT_EQ(block_pixels(), 60 * 60);
   EXPECT_TRUE(main_panel_shown());
 }
@@ -351,7 +352,7 @@ TEST_F(StoreTest, CataloguePagesHold24Names) {
   EXPECT_FALSE(shows_text(7, 18, "PICTURE24", 14));
   EXPECT_FALSE(shows_text(5, 7, "(press anything to continue)", 12));
   EXPECT_TRUE(store_panel_shown());
-  fresh(STORE + CATALOGUE + ANY_KEY + STORE_QUIT, paint_block);
+  fresh(STORE + CATALOGUE + ANY_KEY + QUIT_STORE, paint_block);
   EXPECT_EQ(block_pixels(), 60 * 60) << "the listing is taken off the canvas";
 
   // Exactly 24: one page, no prompt.
@@ -404,10 +405,10 @@ TEST_F(StoreTest, NewCatalogueTakesADriveAPathOrBoth) {
   EXPECT_TRUE(shows_text(14, 2, "C:PICS\\OLD", 13));
   // A drive alone selects it with its own current directory.
   fresh(STORE + NEW_CATALOGUE + typed("B:ART") + NEW_CATALOGUE + typed("C:") + NEW_CATALOGUE +
-        typed("B:") + STORE_QUIT + keep_as("ONB"));
+        typed("B:") + QUIT_STORE + keep_as("ONB"));
   EXPECT_TRUE(fs::exists(drive_b_.path() / "ART" / "`ONB"));
   // A drive and a path.
-  fresh(STORE + NEW_CATALOGUE + typed("C:\\\\PICS") + STORE_QUIT + keep_as("INPICS"));
+  fresh(STORE + NEW_CATALOGUE + typed("C:\\\\PICS") + QUIT_STORE + keep_as("INPICS"));
   EXPECT_TRUE(fs::exists(store_folder() / "PICS" / "`INPICS"));
   // After New cat., Revert looks in the new catalogue.
   fresh(keep_as("HERE") + STORE + NEW_CATALOGUE + typed("B:") + REVERT);
@@ -459,17 +460,17 @@ TEST_F(StoreTest, PaintKeepWipeFetchOverlayAndList) {
 // --- printing from the panel -----------------------------------------------------------------
 
 TEST_F(StoreTest, PrintOpensThePrintPanelWhoseQuitClosesTheStoreToo) {
-  const std::string PRINT = press(PANEL_STORE, 8);
+  const std::string PRINT = press(PANEL_STORE, STORE_PRINT);
   run_from_start(STORE + PRINT + "wait 100\n", paint_block);
   EXPECT_TRUE(shows_text(1, 2, "Negative", core::LABEL_COLOUR)) << "the print panel is up";
   EXPECT_FALSE(main_panel_shown());
 
-  fresh(STORE + PRINT + press(core::PANEL_PRINT, 3) + "wait 100\n", paint_block);
+  fresh(STORE + PRINT + press(core::PANEL_PRINT, PRINT_QUIT) + "wait 100\n", paint_block);
   EXPECT_TRUE(main_panel_shown()) << "Quit on the print panel closes the Store panel as well";
   EXPECT_TRUE(host().host_printer().bytes().empty());
 
   // Start print sends the whole canvas and ends with the form feed, back on the main panel.
-  fresh(STORE + PRINT + press(core::PANEL_PRINT, 2) + "wait 5000\n", paint_block);
+  fresh(STORE + PRINT + press(core::PANEL_PRINT, PRINT_START) + "wait 5000\n", paint_block);
   const auto& sent = host().host_printer().bytes();
   ASSERT_EQ(sent.size(), 2u + 3u + 96u * (4u + 832u + 192u + 2u) + 1u);
   EXPECT_EQ(sent.back(), 0x0C);

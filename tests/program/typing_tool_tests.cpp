@@ -29,9 +29,6 @@ namespace {
 using typing::renderer;
 using typing::typing_state;
 
-constexpr int BOLD = 1, PADDING = 2, MONO = 3, QUIT = 7, TALL = 8, LEADING = 9, NO_LEADING = 10;
-constexpr int HELP = 14, WIDE = 15, SIZE = 16, SIZE_9 = 17, SIZE_12 = 18;
-
 std::string open_tool() {
   return press(core::PANEL_MAIN, MAIN_TYPING);
 }
@@ -119,8 +116,8 @@ class TypingToolTest : public ProgramTest {
 
 TEST_F(TypingToolTest, TwoBoldWideLinesDraggedResizedAndPutDownInAColour) {
   std::vector<uint8_t> before;
-  run_steps(open_tool() + typing_button(BOLD) + typing_button(WIDE) + typing_button(SIZE_9) +
-                "click 40 180\n" + type("Hi\\rAg"),
+  run_steps(open_tool() + typing_button(TYPING_BOLD) + typing_button(TYPING_WIDE) +
+                typing_button(TYPING_SIZE_9) + "click 40 180\n" + type("Hi\\rAg"),
             [&] {
               busy_canvas();
               before = canvas_pixels();
@@ -138,7 +135,7 @@ TEST_F(TypingToolTest, TwoBoldWideLinesDraggedResizedAndPutDownInAColour) {
   expect_preview(before, reference_ink(70, 155, "Hi\rAg", {0, 2, 2, 1, 1, 4, false}, true));
 
   // Size 12, a base colour, and a click outside the typing puts it down.
-  continue_steps(typing_button(SIZE_12) + colour_4() + "click 250 60\n");
+  continue_steps(typing_button(TYPING_SIZE_12) + colour_4() + "click 250 60\n");
   const auto colour = static_cast<uint8_t>(core::palette.palette_selection);
   ASSERT_LT(colour, 16);
   ASSERT_NE(colour, 1) << "the colour should have changed from the first one";
@@ -234,7 +231,7 @@ TEST_F(TypingToolTest, LettersBeyondTheEdgeComeBackWhenDraggedIntoView) {
 }
 
 TEST_F(TypingToolTest, ASizeChangeKeepsTheHeightTheTypingStartedWith) {
-  run_steps(open_tool() + "click 50 150\n" + type("Ab") + typing_button(SIZE_9));
+  run_steps(open_tool() + "click 50 150\n" + type("Ab") + typing_button(TYPING_SIZE_9));
   EXPECT_EQ(typing_state.start_font_height, 12);
   EXPECT_EQ(renderer.current_font.height, 9);
   EXPECT_EQ(painted(), reference_ink(50, 150, "Ab", {0, 1, 1, 1, 1, 4, false}));
@@ -251,17 +248,17 @@ TEST_F(TypingToolTest, HelpShowsItsPageAndLeavesThePreview) {
   ASSERT_FALSE(painted().empty());
   ASSERT_EQ(core::canvas.snapshot_valid, 1);
   // The page is modal: its own wait takes the click that puts it away.
-  continue_steps(typing_button(HELP) + "wait 200\nclick 150 100\nwait 200\n");
+  continue_steps(typing_button(TYPING_HELP_BUTTON) + "wait 200\nclick 150 100\nwait 200\n");
   EXPECT_EQ(core::canvas.snapshot_valid, 0) << "the page was shown over the canvas";
   EXPECT_TRUE(changed_since(preview).empty());
-  EXPECT_TRUE(unmarked(core::PANEL_TYPING, HELP));
+  EXPECT_TRUE(unmarked(core::PANEL_TYPING, TYPING_HELP_BUTTON));
   EXPECT_EQ(typing_state.typing_in_progress, 1);
   EXPECT_EQ(core::panels.current_panel, core::PANEL_TYPING);
 }
 
 TEST_F(TypingToolTest, QuitPutsTheTypingDownAndChoicesLastForTheRun) {
-  run_steps(open_tool() + typing_button(TALL) + "click 60 120\n" + type("Hi") +
-            typing_button(QUIT));
+  run_steps(open_tool() + typing_button(TYPING_TALL) + "click 60 120\n" + type("Hi") +
+            typing_button(TYPING_QUIT));
   EXPECT_EQ(core::panels.current_panel, core::PANEL_MAIN);
   EXPECT_EQ(typing_state.typing_tool_on, 0);
   const std::set<Pixel> ink = reference_ink(60, 120, "Hi", {1, 1, 1, 2, 1, 4, false});
@@ -269,7 +266,7 @@ TEST_F(TypingToolTest, QuitPutsTheTypingDownAndChoicesLastForTheRun) {
   for (const auto& [x, y] : ink) ASSERT_EQ(pixel(x, y), 1);
   // Back again: Tall is still chosen, and a fresh piece of typing starts empty.
   continue_steps(open_tool());
-  EXPECT_TRUE(marked_whole(core::PANEL_TYPING, TALL));
+  EXPECT_TRUE(marked_whole(core::PANEL_TYPING, TYPING_TALL));
   EXPECT_EQ(typing::typing_style.scale_y, 2);
   EXPECT_EQ(typing_state.typing_length, 0);
   EXPECT_EQ(typing_state.typing_in_progress, 0);
@@ -309,37 +306,40 @@ TEST_P(TypingPanelTable, ButtonsSetTheStyleAndMarkTheChoices) {
   // Each button marked exactly when it is a choice in force; the stepping labels and Quit
   // and Help never stay marked.
   for (int b = 1; b <= 18; ++b) {
-    if (b == PADDING || b == LEADING) {
+    if (b == TYPING_PADDING || b == TYPING_LEADING) {
       // Their right marker cell is the left one of Mono and None: only the left is theirs.
       const core::ButtonDef& d = core::PANEL_DIRECTORY[core::PANEL_TYPING].buttons[b - 1];
       EXPECT_FALSE(cell_has(d.column, d.row, core::LABEL_COLOUR)) << "button " << b;
       continue;
     }
-    const bool want = (b == BOLD && c.bold) || (b == TALL && c.tall) || (b == WIDE && c.wide) ||
-                      b == MONO + c.padding || b == NO_LEADING + c.leading || b == SIZE_9 + c.size;
+    const bool want = (b == TYPING_BOLD && c.bold) || (b == TYPING_TALL && c.tall) ||
+                      (b == TYPING_WIDE && c.wide) || b == TYPING_MONO + c.padding ||
+                      b == TYPING_NO_LEADING + c.leading || b == TYPING_SIZE_9 + c.size;
     EXPECT_EQ(marked_whole(core::PANEL_TYPING, b), want) << "button " << b;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TypingPanelTable,
-    ::testing::Values(PanelCase{"start", {}, 0, 0, 0, 1, 2, 1},
-                      PanelCase{"bold", {BOLD}, 1, 0, 0, 1, 2, 1},
-                      PanelCase{"boldTwice", {BOLD, BOLD}, 0, 0, 0, 1, 2, 1},
-                      PanelCase{"tallWide", {TALL, WIDE}, 0, 1, 1, 1, 2, 1},
-                      PanelCase{"paddingSteps", {PADDING}, 0, 0, 0, 2, 2, 1},
-                      PanelCase{"paddingWraps", {PADDING, PADDING, PADDING}, 0, 0, 0, 0, 2, 1},
-                      PanelCase{"mono", {MONO}, 0, 0, 0, 0, 2, 1},
-                      PanelCase{"padding3", {MONO + 3}, 0, 0, 0, 3, 2, 1},
-                      PanelCase{"leadingWraps", {LEADING, LEADING}, 0, 0, 0, 1, 0, 1},
-                      PanelCase{"leadingNone", {NO_LEADING}, 0, 0, 0, 1, 0, 1},
-                      PanelCase{"leading6", {NO_LEADING + 3}, 0, 0, 0, 1, 3, 1},
-                      PanelCase{"leading2", {NO_LEADING + 1}, 0, 0, 0, 1, 1, 1},
-                      PanelCase{"sizeSteps", {SIZE}, 0, 0, 0, 1, 2, 0},
-                      PanelCase{"sizeWraps", {SIZE, SIZE}, 0, 0, 0, 1, 2, 1},
-                      PanelCase{"size9", {SIZE_9}, 0, 0, 0, 1, 2, 0},
-                      PanelCase{"size12Again", {SIZE_9, SIZE_12}, 0, 0, 0, 1, 2, 1},
-                      PanelCase{"padding2Twice", {MONO + 2, MONO + 2}, 0, 0, 0, 2, 2, 1}),
+    ::testing::Values(
+        PanelCase{"start", {}, 0, 0, 0, 1, 2, 1},
+        PanelCase{"bold", {TYPING_BOLD}, 1, 0, 0, 1, 2, 1},
+        PanelCase{"boldTwice", {TYPING_BOLD, TYPING_BOLD}, 0, 0, 0, 1, 2, 1},
+        PanelCase{"tallWide", {TYPING_TALL, TYPING_WIDE}, 0, 1, 1, 1, 2, 1},
+        PanelCase{"paddingSteps", {TYPING_PADDING}, 0, 0, 0, 2, 2, 1},
+        PanelCase{
+            "paddingWraps", {TYPING_PADDING, TYPING_PADDING, TYPING_PADDING}, 0, 0, 0, 0, 2, 1},
+        PanelCase{"mono", {TYPING_MONO}, 0, 0, 0, 0, 2, 1},
+        PanelCase{"padding3", {TYPING_MONO + 3}, 0, 0, 0, 3, 2, 1},
+        PanelCase{"leadingWraps", {TYPING_LEADING, TYPING_LEADING}, 0, 0, 0, 1, 0, 1},
+        PanelCase{"leadingNone", {TYPING_NO_LEADING}, 0, 0, 0, 1, 0, 1},
+        PanelCase{"leading6", {TYPING_NO_LEADING + 3}, 0, 0, 0, 1, 3, 1},
+        PanelCase{"leading2", {TYPING_NO_LEADING + 1}, 0, 0, 0, 1, 1, 1},
+        PanelCase{"sizeSteps", {TYPING_SIZE}, 0, 0, 0, 1, 2, 0},
+        PanelCase{"sizeWraps", {TYPING_SIZE, TYPING_SIZE}, 0, 0, 0, 1, 2, 1},
+        PanelCase{"size9", {TYPING_SIZE_9}, 0, 0, 0, 1, 2, 0},
+        PanelCase{"size12Again", {TYPING_SIZE_9, TYPING_SIZE_12}, 0, 0, 0, 1, 2, 1},
+        PanelCase{"padding2Twice", {TYPING_MONO + 2, TYPING_MONO + 2}, 0, 0, 0, 2, 2, 1}),
     CaseName{});
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/panels.h"
 #include "core/tools.h"
 #include "machine/firmware_functions.h"
+#include "program/buttons.h"
 #include "program_fixture.h"
 #include "script_steps.h"
 
@@ -18,9 +19,7 @@ namespace {
 using core::PANEL_MAIN;
 using core::PANEL_WHIZZO;
 
-enum : int { PATTERNS = 1, OP_BUTTON = 2, QUIT = 3, MESS = 4, AMPLIFY = 5, GRID = 7 };
-
-const std::string OPEN_WHIZZO = press(PANEL_MAIN, 4);
+const std::string OPEN_WHIZZO = press(PANEL_MAIN, MAIN_WHIZZO);
 
 // The middle of palette cell (column, row) on the page shown.
 std::string cell(int column, int row) {
@@ -50,7 +49,7 @@ TEST_F(WhizzoTest, AmplifyTwiceHalvesThenRestoresTheMovement) {
   EXPECT_EQ(ratio_calls(), 1u);
   EXPECT_EQ(machine().pointer_x(), 220) << "at 2, 2 the pointer moves half as far";
   EXPECT_EQ(machine().pointer_y(), 130);
-  EXPECT_TRUE(unmarked(PANEL_WHIZZO, AMPLIFY));
+  EXPECT_TRUE(unmarked(PANEL_WHIZZO, WHIZZO_AMPLIFY));
 
   restart();
   run_program(before + "type a\nmove 240 160\ntype a\nmove 10 10\n");
@@ -58,22 +57,23 @@ TEST_F(WhizzoTest, AmplifyTwiceHalvesThenRestoresTheMovement) {
   EXPECT_EQ(ratio_calls(), 2u);
   EXPECT_EQ(machine().pointer_x(), 10) << "at 1, 1 the pointer tracks the host's directly";
   EXPECT_EQ(machine().pointer_y(), 10);
-  EXPECT_TRUE(marked(PANEL_WHIZZO, AMPLIFY));
+  EXPECT_TRUE(marked(PANEL_WHIZZO, WHIZZO_AMPLIFY));
 }
 
 TEST_F(WhizzoTest, OptionsAreMarkedExactlyWhileOnAndKeepTheirValuesAfterClosing) {
   run_program(OPEN_WHIZZO + "wait 60\n");
   EXPECT_EQ(core::panels.current_panel, PANEL_WHIZZO);
-  EXPECT_TRUE(marked(PANEL_WHIZZO, AMPLIFY)) << "Amplify starts on";
-  EXPECT_TRUE(unmarked(PANEL_WHIZZO, OP_BUTTON));
-  EXPECT_TRUE(unmarked(PANEL_WHIZZO, GRID));
-  EXPECT_TRUE(unmarked(PANEL_WHIZZO, PATTERNS));
+  EXPECT_TRUE(marked(PANEL_WHIZZO, WHIZZO_AMPLIFY)) << "Amplify starts on";
+  EXPECT_TRUE(unmarked(PANEL_WHIZZO, WHIZZO_OP_BUTTON));
+  EXPECT_TRUE(unmarked(PANEL_WHIZZO, WHIZZO_GRID));
+  EXPECT_TRUE(unmarked(PANEL_WHIZZO, WHIZZO_PATTERNS));
   EXPECT_EQ(ratio_calls(), 0u) << "start-up keeps the firmware's own ratio";
 
   restart();
-  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, OP_BUTTON) + press(PANEL_WHIZZO, GRID));
-  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, OP_BUTTON));
-  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, GRID));
+  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, WHIZZO_OP_BUTTON) +
+              press(PANEL_WHIZZO, WHIZZO_GRID));
+  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, WHIZZO_OP_BUTTON));
+  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, WHIZZO_GRID));
   EXPECT_EQ(core::input.grid_mask, -8) << "the grid takes effect at once";
 
   // Off again by their keys, then both on again and out: the values outlive the panel.
@@ -89,17 +89,17 @@ TEST_F(WhizzoTest, OptionsAreMarkedExactlyWhileOnAndKeepTheirValuesAfterClosing)
 }
 
 TEST_F(WhizzoTest, PatternsShowsPageOneMarkedThenPageZeroAgain) {
-  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, PATTERNS) + "wait 60\n");
+  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, WHIZZO_PATTERNS) + "wait 60\n");
   EXPECT_EQ(core::palette.palette_page, 1);
-  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, PATTERNS));
+  EXPECT_TRUE(marked_whole(PANEL_WHIZZO, WHIZZO_PATTERNS));
   EXPECT_FALSE(page_0_on_bar());
   EXPECT_EQ(count_pixels(290, 85, 304, 99, 10), 0) << "pattern 25 holds no colour 10";
 
   restart();
-  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, PATTERNS) + press(PANEL_WHIZZO, PATTERNS) +
-              "wait 60\n");
+  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, WHIZZO_PATTERNS) +
+              press(PANEL_WHIZZO, WHIZZO_PATTERNS) + "wait 60\n");
   EXPECT_EQ(core::palette.palette_page, 0);
-  EXPECT_FALSE(marked_whole(PANEL_WHIZZO, PATTERNS));
+  EXPECT_FALSE(marked_whole(PANEL_WHIZZO, WHIZZO_PATTERNS));
   EXPECT_TRUE(page_0_on_bar());
   EXPECT_EQ(core::panels.current_panel, PANEL_WHIZZO) << "Patterns leaves the panel open";
 
@@ -131,7 +131,7 @@ TEST_P(WhizzoClosesTest, MainPanelReturnsAndNothingIsPaintedOrSelected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WhizzoClosesTest,
-    ::testing::Values(WayOut{"QuitButton", press(PANEL_WHIZZO, QUIT)},
+    ::testing::Values(WayOut{"QuitButton", press(PANEL_WHIZZO, WHIZZO_QUIT)},
                       WayOut{"QuitKey", "type q\n"}, WayOut{"PressOnCanvas", "click 150 150\n"},
                       WayOut{"DragOnCanvas", "drag 100 100 200 200\n"},
                       WayOut{"PressOnBaseColour", "click " + cell(0, 2) + "\n"},
@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WayOut{"KeyX", "type x\n"}, WayOut{"Escape", "type \\e\n"},
                       WayOut{"EmptyTopRow", "click 150 35\n"},
                       WayOut{"RightOfQuit", "click 300 25\n"},
-                      WayOut{"OpPressOnAmplify", "move " + button_middle(PANEL_WHIZZO, AMPLIFY) +
+                      WayOut{"OpPressOnAmplify", "move " +
+                                                     button_middle(PANEL_WHIZZO, WHIZZO_AMPLIFY) +
                                                      "\nkeydown op\nwait 60\nkeyup op\n"}),
     CaseName());
 
@@ -218,7 +219,7 @@ TEST_F(WhizzoTest, MessOpensThePaletteEditorAndTheMainPanelComesBackAfterIt) {
   EXPECT_TRUE(cell_has(0, 2, 12)) << "the editor's words";
 
   restart();
-  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, MESS) + "type q\nwait 100\n");
+  run_program(OPEN_WHIZZO + press(PANEL_WHIZZO, WHIZZO_MESS) + "type q\nwait 100\n");
   EXPECT_TRUE(main_panel_on_show());
 }
 

@@ -28,11 +28,6 @@ namespace {
 
 using colour::zoom;
 
-constexpr int VIEW_CANVAS = 1;
-constexpr int QUIT = 2;
-constexpr int FLIP = 3;
-constexpr int HELP = 4;
-
 std::string zoom_tool() {
   return press(core::PANEL_MAIN, MAIN_ZOOM);
 }
@@ -243,25 +238,25 @@ TEST_F(FlipTest, AStrokeStartedOnAnotherColourPaintsTheBackground) {
 }
 
 TEST_F(FlipTest, WithFlipOffEveryStrokePaintsTheSelection) {
-  paint_stroke(press(core::PANEL_ZOOM, FLIP), {{155, 150}, {140, 150}});
+  paint_stroke(press(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND), {{155, 150}, {140, 150}});
   EXPECT_EQ(zoom.flip_on, 0);
   EXPECT_EQ(shown(155, 150), 2);
   EXPECT_EQ(shown(140, 150), 2);
-  EXPECT_TRUE(unmarked(core::PANEL_ZOOM, FLIP));
+  EXPECT_TRUE(unmarked(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND));
   EXPECT_EQ(count_pixels(150, 0, 165, 15, core::PANEL_COLOUR), 16 * 16) << "no square";
 }
 
 TEST_F(FlipTest, TheBackgroundSquareTakesTheSelectionOnlyWhileFlipIsOn) {
   // Off: the press on the square's place does nothing.
-  run_program(colour_4() + zoom_tool() + click(150, 150) + press(core::PANEL_ZOOM, FLIP) +
-              swatch_click());
+  run_program(colour_4() + zoom_tool() + click(150, 150) +
+              press(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND) + swatch_click());
   EXPECT_EQ(zoom.background_colour, 0);
   EXPECT_EQ(count_pixels(150, 0, 165, 15, core::PANEL_COLOUR), 16 * 16);
 
   // On again: the square is back, and takes the selection.
-  continue_with(press(core::PANEL_ZOOM, FLIP) + swatch_click());
+  continue_with(press(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND) + swatch_click());
   EXPECT_EQ(zoom.flip_on, 1);
-  EXPECT_TRUE(marked(core::PANEL_ZOOM, FLIP));
+  EXPECT_TRUE(marked(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND));
   EXPECT_EQ(zoom.background_colour, 4);
   EXPECT_EQ(count_pixels(151, 1, 164, 14, 4), 14 * 14);
   EXPECT_EQ(count_pixels(150, 0, 165, 15, core::LABEL_COLOUR), 15 * 4);
@@ -317,18 +312,18 @@ TEST_P(ViewSwitch, TwiceReturnsToTheSameFatPointViewWithItsEdits) {
   ASSERT_EQ(zoom.canvas_view_on, 1);
   EXPECT_EQ(zoom.fat_view_on, 0);
   expect_frame_over(edited);
-  EXPECT_TRUE(marked(core::PANEL_ZOOM, VIEW_CANVAS));
+  EXPECT_TRUE(marked(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS));
 
   continue_with(GetParam().steps);
   ASSERT_EQ(zoom.fat_view_on, 1);
   EXPECT_EQ(canvas_pixels(), fat_view);
   EXPECT_EQ(snapshot_picture(), edited);
-  EXPECT_TRUE(unmarked(core::PANEL_ZOOM, VIEW_CANVAS));
+  EXPECT_TRUE(unmarked(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, ViewSwitch,
                          ::testing::Values(SwitchCase{"button",
-                                                      press(core::PANEL_ZOOM, VIEW_CANVAS)},
+                                                      press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS)},
                                            SwitchCase{"op_press", op_press_at(100, 100)}),
                          CaseName());
 
@@ -344,7 +339,7 @@ class FrameMove : public ZoomViewsTest, public ::testing::WithParamInterface<Mov
 
 TEST_P(FrameMove, StopsAtTheCanvasEdgesAndExplodesWhereLetGo) {
   const MoveCase& c = GetParam();
-  zoom_and_edit(press(core::PANEL_ZOOM, VIEW_CANVAS) + press_at(150, 150) +
+  zoom_and_edit(press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS) + press_at(150, 150) +
                 hold_at(c.to_x, c.to_y) + release());
   const colour::ZoomArea& a = zoom.zoom_area;
   EXPECT_EQ((std::vector<int>{a.x, a.y, a.width, a.height}),
@@ -362,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, FrameMove,
                          CaseName());
 
 TEST_F(ZoomViewsTest, APressOutsideTheFrameMarksANewArea) {
-  zoom_and_edit(press(core::PANEL_ZOOM, VIEW_CANVAS) + click(50, 200));
+  zoom_and_edit(press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS) + click(50, 200));
   const colour::ZoomArea& a = zoom.zoom_area;
   EXPECT_EQ((std::vector<int>{a.x, a.y, a.width, a.height}), (std::vector<int>{32, 187, 36, 26}));
   expect_fat_view_of(edited);
@@ -371,12 +366,12 @@ TEST_F(ZoomViewsTest, APressOutsideTheFrameMarksANewArea) {
 TEST_F(ZoomViewsTest, HelpFromEitherViewComesBackToTheFatPointsWithTheEdits) {
   zoom_and_edit();
   const Picture fat_view = canvas_pixels();
-  continue_with(press(core::PANEL_ZOOM, HELP) + click(100, 100));
+  continue_with(press(core::PANEL_ZOOM, ZOOM_HELP_BUTTON) + click(100, 100));
   ASSERT_EQ(zoom.fat_view_on, 1);
   EXPECT_EQ(canvas_pixels(), fat_view);
 
-  continue_with(press(core::PANEL_ZOOM, VIEW_CANVAS) + press(core::PANEL_ZOOM, HELP) +
-                click(100, 100));
+  continue_with(press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS) +
+                press(core::PANEL_ZOOM, ZOOM_HELP_BUTTON) + click(100, 100));
   ASSERT_EQ(zoom.fat_view_on, 1);
   EXPECT_EQ(zoom.canvas_view_on, 0);
   EXPECT_EQ(canvas_pixels(), fat_view);
@@ -395,7 +390,7 @@ class ZoomQuit : public ZoomViewsTest, public ::testing::WithParamInterface<Quit
 
 TEST_P(ZoomQuit, LeavesTheEditedPictureAndUndoFindsNothing) {
   zoom_and_edit();
-  continue_with(GetParam().before_quit + press(core::PANEL_ZOOM, QUIT));
+  continue_with(GetParam().before_quit + press(core::PANEL_ZOOM, ZOOM_QUIT));
   EXPECT_EQ(canvas_pixels(), edited);
   EXPECT_EQ(zoom.fat_view_on, 0);
   EXPECT_EQ(zoom.canvas_view_on, 0);
@@ -410,7 +405,7 @@ TEST_P(ZoomQuit, LeavesTheEditedPictureAndUndoFindsNothing) {
 INSTANTIATE_TEST_SUITE_P(Zoom, ZoomQuit,
                          ::testing::Values(QuitCase{"from_the_fat_points", ""},
                                            QuitCase{"from_the_canvas_view",
-                                                    press(core::PANEL_ZOOM, VIEW_CANVAS)}),
+                                                    press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS)}),
                          CaseName());
 
 // Zoom in on an empty canvas, paint with and without Flip background, look at the canvas,
@@ -427,15 +422,16 @@ TEST_F(ZoomTest, AWholeSessionLeavesThePixelsPaintedOnThePicture) {
   // Started on 2, it paints the background 0: (91, 140) is cleared again.
   steps += "click " + on(91, 140, 82, 137) + "\nwait 60\n";
   // Flip off, colour 4: every stroke paints 4, even one started on 2.
-  steps += press(core::PANEL_ZOOM, FLIP) + colour_4();
+  steps += press(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND) + colour_4();
   steps += "click " + on(90, 140, 82, 137) + "\nwait 60\n";
   steps += "click " + on(110, 160, 82, 137) + "\nwait 60\n";
   // The canvas view; the frame moved 30 right and 20 up: the area is 112..147, 157..182.
-  steps += press(core::PANEL_ZOOM, VIEW_CANVAS) + drag(100, 150, 130, 170);
+  steps += press(core::PANEL_ZOOM, ZOOM_VIEW_CANVAS) + drag(100, 150, 130, 170);
   steps += "click " + on(140, 170, 112, 157) + "\nwait 60\n";
   // Flip on again: started on 0 it paints 4.
-  steps += press(core::PANEL_ZOOM, FLIP) + "click " + on(145, 180, 112, 157) + "\nwait 60\n";
-  steps += press(core::PANEL_ZOOM, QUIT);
+  steps += press(core::PANEL_ZOOM, ZOOM_FLIP_BACKGROUND) + "click " + on(145, 180, 112, 157) +
+           "\nwait 60\n";
+  steps += press(core::PANEL_ZOOM, ZOOM_QUIT);
   run_program(steps);
 
   Picture want(288 * 208, 0);
