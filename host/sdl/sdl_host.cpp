@@ -169,6 +169,10 @@ void SdlHost::wait_until(uint64_t deadline_us) {
     const int timeout_ms = static_cast<int>((std::max(wake_us, now + 1) - now + 999) / 1000);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+      // SDL has just taken in everything the window system had sent, and the pump that
+      // follows takes what SDL holds: asking again then (most of the time from a press to
+      // its paint) would find only what came since, which the next check takes in.
+      last_event_check_us_ = now_us();
       handle(event);
       return;  // input wakes the machine at once
     }
