@@ -199,6 +199,43 @@ BENCHMARK(BM_ScaleChangedRows)
     ->Args({machine::SCREEN_WIDTH, 9})
     ->Args({machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT})
     ->Unit(benchmark::kMicrosecond);
+
+// A frame with one dab's band (9 x 9) taken in by the window surface of a 960 x 750 window (on
+// SDL's dummy display, whose upload does nothing): the picture kept, the band scaled and sent.
+void BM_WindowSurfaceShowOneDab(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no dummy display");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 960, 750, 0);
+  {
+    desktop::WindowSurface surface(window);
+    if (window == nullptr || !surface.usable()) {
+      state.SkipWithError("no window surface");
+    } else {
+      std::vector<uint8_t> indices(static_cast<std::size_t>(machine::SCREEN_WIDTH) *
+                                   machine::SCREEN_HEIGHT);
+      const machine::FrameRect whole{0, 0, machine::SCREEN_WIDTH, machine::SCREEN_HEIGHT};
+      const machine::FrameRect dab{146, 126, 9, 9};
+      machine::Frame frame{
+          {}, indices, machine::HARDWARE_COLOURS, 0, 0xFF000000, std::span(&whole, 1), true};
+      surface.show(frame);
+      frame.changed = std::span(&dab, 1);
+      frame.whole = false;
+      uint8_t colour = 1;
+      for (auto _ : state) {
+        colour = static_cast<uint8_t>(1 + colour % 15);
+        for (int y = dab.y; y < dab.y + dab.height; ++y)
+          std::fill_n(indices.begin() + y * machine::SCREEN_WIDTH + dab.x, dab.width, colour);
+        surface.show(frame);
+      }
+    }
+  }
+  if (window != nullptr) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_WindowSurfaceShowOneDab)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

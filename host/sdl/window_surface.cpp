@@ -19,6 +19,22 @@ int ceil_div(int a, int b) {
   return -floor_div(-a, b);
 }
 
+// The parts of one screen's indices (top row first) into another's, each clipped to the screen.
+void copy_parts(const uint8_t* from, std::span<const machine::FrameRect> parts, uint8_t* to) {
+  for (const machine::FrameRect& part : parts) {
+    const int x0 = std::max<int>(part.x, 0);
+    const int x1 = std::min<int>(part.x + part.width, SCREEN_WIDTH);
+    const int y0 = std::max<int>(part.y, 0);
+    const int y1 = std::min<int>(part.y + part.height, SCREEN_HEIGHT);
+    if (x0 >= x1) continue;
+    for (int y = y0; y < y1; ++y) {
+      const std::size_t at =
+          static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(x0);
+      std::memcpy(to + at, from + at, static_cast<std::size_t>(x1 - x0));
+    }
+  }
+}
+
 }  // namespace
 
 ScreenLayout layout_for(int window_width, int window_height) {
@@ -89,7 +105,12 @@ std::array<uint32_t, 16> WindowSurface::mapped_colours(const SDL_Surface* s) con
 
 void WindowSurface::show(const machine::Frame& frame) {
   if (frame.indices.size() < indices_.size()) return;
-  std::memcpy(indices_.data(), frame.indices.data(), indices_.size());
+  // The copy kept for redrawing differs from the frame only where it changed.
+  if (frame.whole || !have_frame_) {
+    std::memcpy(indices_.data(), frame.indices.data(), indices_.size());
+  } else {
+    copy_parts(frame.indices.data(), frame.changed, indices_.data());
+  }
   const bool new_colours = frame.whole || !have_frame_ || frame.screen_colour_argb != screen_argb_;
   std::copy(frame.palette_argb.begin(), frame.palette_argb.end(), palette_argb_.begin());
   screen_argb_ = frame.screen_colour_argb;

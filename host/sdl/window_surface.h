@@ -2,7 +2,7 @@
 //
 // The 320 x 250 screen is scaled by the largest whole factor that fits, centred, the rest of
 // the window in the screen colour. A frame names the parts that changed: only those are
-// scaled and sent to the window system. A new palette or screen colour, a new window size
+// copied, scaled and sent to the window system. A new palette or screen colour, a new window size
 // and the bell's flash redraw it all.
 #pragma once
 

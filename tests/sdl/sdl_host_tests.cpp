@@ -135,6 +135,30 @@ TEST_F(SdlHostWindow, ASmallChangeRedrawsOnlyItsPartAndANewPaletteRedrawsEveryth
   EXPECT_EQ(host_->window_pixel(140, 174), 0x5555FFu);
 }
 
+// The window keeps the picture from the parts each frame changed: drawn whole again (the
+// bell's flash), it shows every change of every frame, and nothing a later frame undid.
+TEST_F(SdlHostWindow, APictureDrawnWholeAgainHoldsEveryPartOfEveryFrame) {
+  graphics(SET_PALETTE_ENTRY, {3, 12});
+  auto& video = machine_->graphics();
+  video.draw_marker(3, machine::Point{0, 249});  // window (40, 25)
+  show_frame();
+  video.draw_marker(9, machine::Point{100, 100});  // window (140, 174), a frame of its own
+  show_frame();
+  // One frame with two bands far apart, one of them undoing the first frame's mark.
+  video.draw_marker(0, machine::Point{0, 249});
+  video.draw_marker(3, machine::Point{319, 0});     // window (359, 274)
+  video.draw_marker(10, machine::Point{300, 248});  // window (340, 26), beside the undone mark
+  show_frame();
+
+  host_->bell();
+  ASSERT_TRUE(host_->bell_flashing());
+  EXPECT_EQ(host_->window_pixel(40, 25), 0x000000u) << "undone by the last frame";
+  EXPECT_EQ(host_->window_pixel(140, 174), 0x5555FFu) << "from the second frame";
+  EXPECT_EQ(host_->window_pixel(359, 274), 0xFF5555u) << "from the last frame";
+  EXPECT_EQ(host_->window_pixel(340, 26), 0x55FF55u) << "the last frame's other band";
+  EXPECT_EQ(host_->window_pixel(200, 150), 0x000000u) << "never drawn";
+}
+
 // Window events as the window system would deliver them; what the host makes of them.
 class SdlHostEvents : public SdlHostWindow {
  protected:
