@@ -25,12 +25,13 @@ EventReadiness::EventReadiness(SDL_Window* window) {
 #endif
 }
 
-bool EventReadiness::worth_pumping(uint64_t now_us) {
+bool EventReadiness::worth_pumping(uint64_t now_us, bool slept_quiet) {
   if (display_ == nullptr || round_trip_ || now_us - last_sweep_us_ >= EVENT_SWEEP_US) {
     last_sweep_us_ = now_us;
     round_trip_ = false;
     return true;
   }
+  if (slept_quiet) return false;
 #ifdef DAUBSTER_HAVE_X11
   // Events Xlib read while doing something else (a frame sent waits for the server's reply).
   if (XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) return true;

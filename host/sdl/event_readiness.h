@@ -25,8 +25,10 @@ inline constexpr uint64_t EVENT_SWEEP_US = 16'000;
 class EventReadiness {
  public:
   explicit EventReadiness(SDL_Window* window);
-  // True when SDL should take events in now; `now_us` on the host's clock.
-  bool worth_pumping(uint64_t now_us);
+  // True when SDL should take events in now; `now_us` on the host's clock. After a sleep here
+  // that has just ended with nothing sent (slept_quiet), the connection is not looked at
+  // again: only a round trip or the sweep make it worth pumping then.
+  bool worth_pumping(uint64_t now_us, bool slept_quiet = false);
   // Sleeps for duration_us, or less when the window system has sent something (or Xlib holds
   // events already); returns whether it ended that way. Other window systems sleep it all.
   bool sleep_unless_sent(uint64_t duration_us);

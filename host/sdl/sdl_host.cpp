@@ -129,9 +129,12 @@ bool SdlHost::pump(machine::HostInput& input) {
   // the window system each time would be most of the idle cost, so it is asked at most once
   // every EVENT_CHECK_US (waits take events in at once regardless).
   const uint64_t now = now_us();
+  // The machine pumps right after each wait: one that slept on the connection to its end has
+  // just found it quiet, and a pace woken every 2 ms while dragging need not look twice.
+  const bool slept_quiet = std::exchange(slept_quiet_, false);
   if (events_sent_ || now - last_event_check_us_ >= EVENT_CHECK_US) {
     last_event_check_us_ = now;
-    if (events_sent_ || events_->worth_pumping(now)) SDL_PumpEvents();
+    if (events_sent_ || events_->worth_pumping(now, slept_quiet)) SDL_PumpEvents();
     events_sent_ = false;
   }
   SDL_Event event;
@@ -163,6 +166,7 @@ void SdlHost::wait_until(uint64_t deadline_us) {
         events_sent_ = true;
         return;
       }
+      slept_quiet_ = events_->cheap();
       continue;
     }
     // Rounded up, so the wait does not come back early and spin through the last millisecond.

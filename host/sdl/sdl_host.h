@@ -132,6 +132,7 @@ class SdlHost : public machine::Host {
   bool stop_requested_ = false;
   uint64_t last_event_check_us_ = 0;
   bool events_sent_ = false;        // a short wait ended because the window system sent something
+  bool slept_quiet_ = false;        // the last short wait slept on the connection to its end
   bool capture_wanted_ = false;     // the program's choice
   bool captured_ = false;           // what the host holds now
   bool frame_fit_pending_ = false;  // the window manager's frame not yet known

@@ -106,4 +106,17 @@ TEST_F(EventReadinessOnX, AShortSleepEndsWhenTheServerSendsSomethingAndOnlyThen)
   EXPECT_TRUE(readiness_->sleep_unless_sent(10'000'000)) << "the event did not end the sleep";
 }
 
+// Right after a sleep that found the connection quiet it is not looked at again; a round trip
+// and the sweep still count, and what the server sends meanwhile ends the next sleep at once.
+TEST_F(EventReadinessOnX, ALookRightAfterAQuietSleepIsSkippedAndLosesNothing) {
+  ASSERT_TRUE(quiet()) << "the connection never went quiet";
+  ASSERT_FALSE(readiness_->sleep_unless_sent(1'000));
+  ASSERT_NO_FATAL_FAILURE(send_from_another_client());
+  EXPECT_FALSE(readiness_->worth_pumping(++now_, true));
+  readiness_->after_round_trip();
+  EXPECT_TRUE(readiness_->worth_pumping(++now_, true));
+  EXPECT_TRUE(readiness_->worth_pumping(now_ + desktop::EVENT_SWEEP_US, true));
+  EXPECT_TRUE(readiness_->sleep_unless_sent(10'000'000)) << "the event sent meanwhile was lost";
+}
+
 }  // namespace
