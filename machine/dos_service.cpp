@@ -21,25 +21,17 @@ constexpr uint16_t STANDARD_ERROR = 2;
 }  // namespace
 
 uint8_t Machine::console_read() {
-  pump_and_present();
+  clock_.pump_and_present();
   pointer_.console_read(input_);
   const bool printing = printer_.take_printing();
   ++input_read_count(InputRead::ConsoleKey);
   if (!input_.console_keys.empty()) {
     const uint8_t key = input_.console_keys.front();
     input_.console_keys.pop_front();
-    ++keys_taken_;
-    ++news_;
+    clock_.key_taken();
     return key;
   }
-  if (printing) return 0;
-  if (host_.prompt_display()) {
-    // Paced from one empty read to the next and ended by new input, like the pointer: a poll
-    // that reads the pointer too is paced by that already and wakes once, not twice.
-    paced_read(empty_key_pace_, CONSOLE_IDLE_US);
-  } else {
-    sleep_for(CONSOLE_IDLE_US);
-  }
+  if (!printing) clock_.pace(Clock::PacedRead::EmptyKey);
   return 0;
 }
 

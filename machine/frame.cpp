@@ -1,8 +1,6 @@
 // Frames for the display: video memory (bottom line first) and the palette turned into the
 // top-row-first ARGB picture a host shows.
-#include <cstring>
-
-#include "machine/machine.h"
+#include "machine/frame_presenter.h"
 
 namespace machine {
 

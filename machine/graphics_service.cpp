@@ -228,7 +228,9 @@ struct GraphicsService {
                              signed_word(block[5]), signed_word(block[6]));
   }
 
-  static void read_scan_position(Machine& m, Block block) { block[0] = m.scan_position_wait(); }
+  static void read_scan_position(Machine& m, Block block) {
+    block[0] = m.clock_.scan_position_wait();
+  }
 };
 
 namespace {
@@ -287,7 +289,7 @@ std::span<const GraphicsFunctionEntry> graphics_function_table() {
 void Machine::graphics_call(uint16_t function, std::span<uint16_t> block) {
   const GraphicsFunctionEntry* f = function < BY_NUMBER.size() ? BY_NUMBER[function] : nullptr;
   if (f == nullptr || block.size() < f->words) return;
-  if (f->draws) scan_moves_on_before_drawing();
+  if (f->draws) clock_.scan_moves_on_before_drawing();
   f->handler(*this, block.first(f->words));
 }
 

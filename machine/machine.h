@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/clock.h"
 #include "machine/console.h"
 #include "machine/contract.h"
 #include "machine/dos_disk.h"
@@ -69,18 +70,7 @@ class CallCounts {
   std::array<uint64_t, 256> dos_{};
 };
 
-// Machine timing.
-inline constexpr uint64_t FRAME_PERIOD_US = 16'667;  // 60 Hz display refresh
-inline constexpr uint16_t SCAN_LINES = 262;          // scan positions per frame
-inline constexpr uint64_t POINTER_READ_US = 2'000;   // the original machine's poll pace
-inline constexpr uint64_t DELAY_UNIT_US = 4'000;     // one unit of the program's busy delay
-// A console read that finds no key waiting takes this long, so a loop that only waits for a
-// key (or for the printer, reading keys by turns) lets time pass instead of spinning.
-inline constexpr uint64_t CONSOLE_IDLE_US = 250;
-// An idle program on a display of the host's own sleeps until input comes, or this long.
-inline constexpr uint64_t IDLE_WAIT_US = 1'000'000;
-
-class Machine {
+class Machine : private InputPump {
   friend struct GraphicsService;  // the graphics firmware's functions (graphics_service.cpp)
 
  public:
@@ -94,7 +84,7 @@ class Machine {
   // Interrupt 0x21.
   DosRegisters dos(DosRegisters in);
   // The busy delay of the program: about DELAY_UNIT_US per unit, showing frames meanwhile.
-  void busy_delay(uint16_t units);
+  void busy_delay(uint16_t units) { clock_.busy_delay(units); }
 
   FarMemory& memory() { return memory_; }
   Graphics& graphics() { return graphics_; }
@@ -113,7 +103,7 @@ class Machine {
   const std::vector<uint8_t>& console_output() const { return console_.output(); }
 
   // Shows a frame now if one is due and the picture changed.
-  void present_if_due();
+  void present_if_due() { clock_.present_if_due(); }
 
   // Whether a host that wants to stop ends the run (the default). Tests turn it off after a
   // run to tidy up (erase the pointer) without being halted again.
@@ -124,30 +114,12 @@ class Machine {
   void pointer_call(uint16_t function, std::span<uint16_t> block);
   void keyboard_call(uint16_t function, std::span<uint16_t> block) const;
   void printer_call(uint16_t function, std::span<uint16_t> block);
-  // A read paced on a prompt display: when the last one came, and how much new input the
-  // program had taken in by then.
-  struct PacedRead {
-    uint64_t last_us = 0;
-    uint64_t news = 0;
-  };
-  void paced_read(PacedRead& read, uint64_t pace_us);
-  void pump();
-  void pump_and_present(bool waiting_for_display = false);
-  void sleep_until(uint64_t deadline_us);
-  void sleep_for(uint64_t duration_us);
-  uint16_t scan_position_wait();
-  void scan_moves_on_before_drawing();
-  bool frame_changed();
+  // Takes in the host's input for the clock's waits: the host pumped, the printer sink told
+  // the time, the keyboard state table brought up to date.
+  void pump() override;
   uint64_t& input_read_count(InputRead kind) {
     return input_.reads[static_cast<std::size_t>(kind)];
   }
-  void show_changes(uint64_t now_us);
-  void take_changed_rows(bool whole);
-  void show_promptly(bool waiting_for_display);
-  void note_poll();
-  bool idle_since_poll();
-  bool sleep_while_idle(uint64_t frame);
-  bool sleep_for_scan(uint64_t deadline_us);
 
   // DOS pieces.
   uint8_t console_read();
@@ -165,55 +137,8 @@ class Machine {
   Console console_;
   PrinterPort printer_;
   Pointer pointer_;
-
+  Clock clock_;
   bool halt_when_host_stops_ = true;
-
-  // The last scan position read and the frame (time / FRAME_PERIOD_US) it belonged to.
-  bool scan_read_before_ = false;
-  uint16_t last_scan_line_ = 0;
-  uint64_t last_scan_frame_ = 0;
-
-  uint64_t next_frame_us_ = 0;
-  bool frame_shown_ = false;
-  std::vector<uint8_t> last_frame_indices_;  // top row first, as the host is given them
-  std::array<uint16_t, 16> last_frame_palette_{};
-  uint16_t last_frame_screen_colour_ = 0;
-  std::vector<uint32_t> frame_argb_;
-  std::vector<FrameRect> changed_rects_;
-  uint64_t last_frame_us_ = 0;
-  // New input as a prompt display's paces count it: a press, a release, a key, never movement
-  // alone. news_ counts what the program has taken in (a change in the buttons it read, a key
-  // read, a held key changed), arrivals_ what the host has brought.
-  uint64_t news_ = 0;
-  uint64_t arrivals_ = 0;
-  PacedRead position_pace_;
-  PacedRead empty_key_pace_;
-  // Input that changed anything, counted by pump(): a prompt display shows what the program
-  // drew after it, and a wait for the scan ends when more comes.
-  uint64_t inputs_ = 0;
-  uint64_t inputs_at_frame_ = 0;
-  int polls_after_input_ = 0;      // since the first input not yet shown
-  uint64_t unshown_input_us_ = 0;  // when that input came
-  // The idle rule: a pass of the program (from one poll of its input to the next) that took
-  // no input, held nothing down and left the picture as shown is repeated as it is until
-  // input comes, so waits for the display may sleep through it.
-  uint64_t keys_taken_ = 0;
-  uint64_t frames_shown_ = 0;
-  uint64_t last_poll_us_ = 0;
-  uint64_t inputs_at_poll_ = ~uint64_t{0};
-  uint64_t keys_at_poll_ = 0;
-  uint64_t frames_at_poll_ = 0;
-  bool poll_unchanged_ = false;  // the last poll saw the picture as shown
-  uint64_t idle_pass_us_ = 0;    // length of the last pass found idle; 0: the last was not
-  std::array<uint32_t, 16> frame_palette_argb_{};
 };
-
-// The standard 16 RGBI colours as 0xAARRGGBB, hardware colour order.
-extern const std::array<uint32_t, 16> HARDWARE_COLOURS;
-
-// Converts video memory and palette to a top-row-first ARGB frame.
-void convert_frame(const Graphics& graphics, std::span<uint32_t> argb);
-// The same for one part of the frame; the rest of argb is left as it is.
-void convert_frame_part(const Graphics& graphics, std::span<uint32_t> argb, FrameRect part);
 
 }  // namespace machine

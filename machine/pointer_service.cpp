@@ -26,13 +26,12 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       break;
     case READ_BUTTONS: {
       if (block.empty()) return;
-      pump_and_present();
+      clock_.pump_and_present();
       const Pointer::Buttons buttons = pointer_.read_buttons(input_);
       block[0] = buttons.word;
-      if (buttons.changed) ++news_;  // a press or a release taken in
+      if (buttons.changed) clock_.press_or_release_taken();
       ++input_read_count(InputRead::Buttons);
-      ++polls_after_input_;
-      note_poll();
+      clock_.input_polled();
       break;
     }
     case SET_LIMITS:
@@ -41,13 +40,7 @@ void Machine::pointer_call(uint16_t function, std::span<uint16_t> block) {
       break;
     case READ_POSITION:
       if (block.size() < 2) return;
-      if (host_.prompt_display()) {
-        // The same pace, kept from one read to the next, and ended by new input: a read long
-        // after the last (the first after a wait) or after a press takes the pointer at once.
-        paced_read(position_pace_, POINTER_READ_US);
-      } else {
-        sleep_for(POINTER_READ_US);
-      }
+      clock_.pace(Clock::PacedRead::Position);
       pointer_.take_position(input_);
       ++input_read_count(InputRead::Position);
       block[0] = static_cast<uint16_t>(pointer_.x());

@@ -23,7 +23,7 @@ void Machine::printer_call(uint16_t function, std::span<uint16_t> block) {
       break;
     case PRINTER_OUTPUT:
       if (const auto until = printer_.send(static_cast<uint8_t>(block[0] & 0xFF)))
-        sleep_until(*until);
+        clock_.sleep_until(*until);
       break;
     default:
       break;

@@ -29,6 +29,8 @@ struct PresentedFrame {
   std::vector<uint32_t> argb;
   std::vector<uint32_t> palette_argb;
   uint32_t screen_colour_argb;
+  std::vector<machine::FrameRect> changed;
+  bool whole;
 };
 
 class FakeHost : public machine::Host {
@@ -66,7 +68,9 @@ class FakeHost : public machine::Host {
                       {frame.indices.begin(), frame.indices.end()},
                       {frame.argb.begin(), frame.argb.end()},
                       {frame.palette_argb.begin(), frame.palette_argb.end()},
-                      frame.screen_colour_argb});
+                      frame.screen_colour_argb,
+                      {frame.changed.begin(), frame.changed.end()},
+                      frame.whole});
   }
   void set_pointer_captured(bool is_captured) override {
     captured = is_captured;
