@@ -27,12 +27,6 @@ void Clock::new_input() {
   ++inputs_;
 }
 
-void Clock::pump_and_present(bool waiting_for_display) {
-  pump_.pump();
-  present_if_due();
-  show_promptly(waiting_for_display);
-}
-
 void Clock::sleep_until(uint64_t deadline_us) {
   while (host_.now_us() < deadline_us) {
     host_.wait_until(deadline_us);
@@ -88,9 +82,8 @@ void Clock::busy_delay(uint16_t units) {
   if (frames_.changed()) sleep_until(next_frame_us_);
 }
 
-void Clock::present_if_due() {
-  const uint64_t now = host_.now_us();
-  if (now < next_frame_us_) return;
+// A refresh is due.
+void Clock::refresh(uint64_t now) {
   // On a prompt display, input the program has not yet taken in holds the refresh back (for
   // at most a refresh): the picture without the pointer, before the paint, is not worth one.
   // The first picture is: the window shows nothing until it comes.
@@ -108,9 +101,9 @@ void Clock::present_if_due() {
 // display after a poll of its input (a pass is over), or comes back for input after two polls
 // (a stroke's loop: the first poll is the pass's, before the pointer is erased; the second
 // comes before the first paint). Before then the picture may lack the pointer and not yet
-// show the paint, and a frame spent on that would hold the paint back a whole refresh.
+// show the paint, and a frame spent on that would hold the paint back a whole refresh. It is
+// asked on a prompt display when input has come since the last frame (pump_and_present).
 void Clock::show_promptly(bool waiting_for_display) {
-  if (!host_.prompt_display() || inputs_ == inputs_at_frame_) return;
   if (polls_after_input_ < (waiting_for_display ? 1 : 2)) return;
   const uint64_t now = host_.now_us();
   if (frames_.shown_any() && now < last_frame_us_ + FRAME_PERIOD_US) return;

@@ -98,10 +98,18 @@ class Clock {
 
   // --- waits ----------------------------------------------------------------------------
   // Takes in input and shows a frame if one is due; waiting_for_display: the program is
-  // reading the scan.
-  void pump_and_present(bool waiting_for_display = false);
+  // reading the scan. Inline, with the tests that mostly find nothing due: it comes with every
+  // read of input and every step of a wait.
+  void pump_and_present(bool waiting_for_display = false) {
+    pump_.pump();
+    present_if_due();
+    if (host_.prompt_display() && inputs_ != inputs_at_frame_) show_promptly(waiting_for_display);
+  }
   // Shows a frame now if one is due and the picture changed.
-  void present_if_due();
+  void present_if_due() {
+    const uint64_t now = host_.now_us();
+    if (now >= next_frame_us_) refresh(now);
+  }
   void sleep_until(uint64_t deadline_us);
   void sleep_for(uint64_t duration_us);
   // A read of the pointer's position takes POINTER_READ_US, an empty key read CONSOLE_IDLE_US;
@@ -125,6 +133,7 @@ class Clock {
   };
   void paced_read(Pace& read, uint64_t pace_us);
   void new_input();
+  void refresh(uint64_t now_us);
   void show_changes(uint64_t now_us);
   void show_promptly(bool waiting_for_display);
   // The idle rule (idle_rule.cpp).
