@@ -60,9 +60,12 @@ trap finish EXIT
 # The library a program loads, as the dynamic linker finds it.
 library() { ldd "$bin" | awk -v name="$1" '$1 ~ "^" name { print $3; exit }'; }
 # The address of a function: an exported C name, or a C++ one by its whole demangled name.
-exported() { nm -D "$1" | awk -v s="$2" '$3 == s { print "0x" $1; exit }'; }
+exported() { nm -D "$1" | awk -v s="$2" '!found && $3 == s { found = "0x" $1 } END { print found }'; }
 defined() {
-  nm -C "$1" | awk -v s="$2" '{ a = $1; $1 = ""; $2 = ""; sub(/^  /, ""); if ($0 == s) { print "0x" a; exit } }'
+  nm -C "$1" | awk -v s="$2" '
+    { a = $1; $1 = ""; $2 = ""; sub(/^  /, "") }
+    !found && $0 == s { found = "0x" a }
+    END { print found }'
 }
 uprobe() {  # kind (p: entry, r: return), name, file, address, fetched arguments
   [ -n "$4" ] || { echo "press_timeline: no $2 in $3" >&2; exit 1; }
@@ -78,12 +81,20 @@ uprobe r server_waited "$x11" "$(exported "$x11" XSync)"
 uprobe p upload "$sdl" "$(exported "$sdl" SDL_UpdateWindowSurfaceRects)"
 uprobe p handed "$bin" "$(defined "$bin" 'desktop::SdlHost::handle(SDL_Event const&)')" \
   'type=+0(%si):u32'
+# The machine's functions by their own names, whichever of its objects has them.
+member() {
+  nm -C "$1" | awk -v s="$2" '
+    !found && $2 ~ /^[Tt]$/ && substr($0, length($0) - length(s) + 1) == s { found = "0x" $1 }
+    END { print found }'
+}
 if [ "$detail" = 1 ]; then
-  span='std::span<unsigned short, 18446744073709551615ul>'
   uprobe p pointer_call "$bin" \
-    "$(defined "$bin" "machine::Machine::pointer_call(unsigned short, $span)")" 'function=%si:u16'
-  uprobe p checked "$bin" "$(defined "$bin" 'machine::Machine::show_changes(unsigned long)')"
-  uprobe p scaled "$bin" "$(nm "$bin" | awk '$3 ~ /^_ZN7desktop11scale_parts/ { print "0x" $1; exit }')"
+    "$(member "$bin" '::pointer_call(unsigned short, std::span<unsigned short, 18446744073709551615ul>)')" \
+    'function=%si:u16'
+  # The check that finds the changed rows (FramePresenter's now; the clock's before it).
+  checked=$(member "$bin" '::take_written_changes()')
+  uprobe p checked "$bin" "${checked:-$(member "$bin" '::show_changes(unsigned long)')}"
+  uprobe p scaled "$bin" "$(member "$bin" 'desktop::scale_parts(unsigned char const*, std::array<unsigned int, 16ul> const&, std::span<machine::FrameRect const, 18446744073709551615ul>, desktop::ScreenLayout const&, SDL_Surface*, std::vector<SDL_Rect, std::allocator<SDL_Rect> >&)')"
 fi
 
 # A virtual display on the first free number from :97; Xvfb writes the number when ready.
