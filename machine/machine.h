@@ -70,7 +70,7 @@ class CallCounts {
   std::array<uint64_t, 256> dos_{};
 };
 
-class Machine : private InputPump {
+class Machine final : private InputPump {
   friend struct GraphicsService;  // the graphics firmware's functions (graphics_service.cpp)
 
  public:
