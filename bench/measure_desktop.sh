@@ -46,26 +46,9 @@ finish() {
 }
 trap finish EXIT
 
-# A virtual display on the first free number from :97; Xvfb writes the number when ready.
-display=""
-for n in $(seq 97 120); do
-  exec 3> >(cat >"$work/displayfd")
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 2>/dev/null &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    if [ -s "$work/displayfd" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    sleep 0.05
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -s "$work/displayfd" ]; then
-    display=":$(head -n1 "$work/displayfd")"
-    break
-  fi
-  xvfb_pid=""
-  rm -f "$work/displayfd"
-done
-[ -n "$display" ] || { echo "measure_desktop: no virtual X display could be started" >&2; exit 1; }
-export DISPLAY="$display"
+# A virtual display of its own (bench/xvfb_display.sh).
+. bench/xvfb_display.sh
+start_xvfb_display measure_desktop
 
 # CPU ticks (user + system) of the process; the fields after the command name's ')'.
 cpu_ticks() { sed 's/.*) //' "/proc/$program_pid/stat" | awk '{print $12 + $13}'; }

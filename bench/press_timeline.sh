@@ -97,26 +97,9 @@ if [ "$detail" = 1 ]; then
   uprobe p scaled "$bin" "$(member "$bin" 'desktop::scale_parts(unsigned char const*, std::array<unsigned int, 16ul> const&, std::span<machine::FrameRect const, 18446744073709551615ul>, desktop::ScreenLayout const&, SDL_Surface*, std::vector<SDL_Rect, std::allocator<SDL_Rect> >&)')"
 fi
 
-# A virtual display on the first free number from :97; Xvfb writes the number when ready.
-display=""
-for n in $(seq 97 140); do
-  exec 3> >(cat >"$work/displayfd")
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 2>/dev/null &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    if [ -s "$work/displayfd" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    sleep 0.05
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -s "$work/displayfd" ]; then
-    display=":$(head -n1 "$work/displayfd")"
-    break
-  fi
-  xvfb_pid=""
-  rm -f "$work/displayfd"
-done
-[ -n "$display" ] || { echo "press_timeline: no virtual X display could be started" >&2; exit 1; }
-export DISPLAY="$display"
+# A virtual display of its own (bench/xvfb_display.sh).
+. bench/xvfb_display.sh
+start_xvfb_display press_timeline
 
 # The steps of each press from perf's record of one program (its process PROGRAM_PID).
 steps() {
