@@ -8,6 +8,7 @@
 // not a wait for a key.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -30,8 +31,18 @@ class PrinterPort {
 
   bool ready() { return host_.printer().ready(); }
   // Sends a byte to the sink; returns the time to sleep until when the printer has fallen
-  // PRINTER_SLEEP_US or more behind, nothing while it is still within that.
-  std::optional<uint64_t> send(uint8_t byte);
+  // PRINTER_SLEEP_US or more behind, nothing while it is still within that. Inline: it runs
+  // for every byte of a print, and out of line its returned optional is read back through
+  // memory at once, which costs more than the rest of the call.
+  std::optional<uint64_t> send(uint8_t byte) {
+    host_.printer().write(byte);
+    byte_since_console_read_ = true;
+    const uint64_t now = host_.now_us();
+    busy_until_us_ = std::max(busy_until_us_, now) + PRINTER_BYTE_US;
+    // The deadline carries over from one sleep to the next, so sleeping late does not add up.
+    if (busy_until_us_ - now >= PRINTER_SLEEP_US) return busy_until_us_;
+    return std::nullopt;
+  }
   // Whether a byte went out since the last console read; the read takes the mark.
   bool take_printing();
 
