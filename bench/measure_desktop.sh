@@ -17,15 +17,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh bench
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=OFF \
-  -DDAUBSTER_BENCH=ON >/dev/null
+. bench/desktop_common.sh
 bin="${1:-}"
-targets=(daubster_floor desktop_probe)
-[ -n "$bin" ] || { targets+=(daubster); bin=build-release/daubster; }
-cmake --build build-release --target "${targets[@]}" >/dev/null
-floor=build-release/daubster_floor
-probe=build-release/desktop_probe
+build_desktop_instruments
 [ -x "$probe" ] || {
   echo "measure_desktop: no probe (libxtst-dev, libxdamage-dev: scripts/install-deps.sh)" >&2
   exit 1
@@ -46,8 +40,7 @@ finish() {
 }
 trap finish EXIT
 
-# A virtual display of its own (bench/xvfb_display.sh).
-. bench/xvfb_display.sh
+# A virtual display of its own.
 start_xvfb_display measure_desktop
 
 # CPU ticks (user + system) of the process; the fields after the command name's ')'.

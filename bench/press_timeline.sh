@@ -28,16 +28,11 @@ command -v perf >/dev/null || { echo "press_timeline: no perf (Debian: linux-per
 tracing=/sys/kernel/tracing
 [ -e "$tracing/uprobe_events" ] || mount -t tracefs nodev "$tracing"
 
-scripts/install-deps.sh bench
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAUBSTER_TESTS=OFF \
-  -DDAUBSTER_BENCH=ON >/dev/null
+. bench/desktop_common.sh
 bin="${1:-}"
-targets=(daubster_floor desktop_probe)
-[ -n "$bin" ] || { targets+=(daubster); bin=build-release/daubster; }
-cmake --build build-release --target "${targets[@]}" >/dev/null
+build_desktop_instruments
 bin=$(readlink -f "$bin")
-floor=$(readlink -f build-release/daubster_floor)
-probe=build-release/desktop_probe
+floor=$(readlink -f "$floor")
 presses="${PRESSES:-40}"
 detail="${DETAIL:-0}"
 
@@ -97,8 +92,7 @@ if [ "$detail" = 1 ]; then
   uprobe p scaled "$bin" "$(member "$bin" 'desktop::scale_parts(unsigned char const*, std::array<unsigned int, 16ul> const&, std::span<machine::FrameRect const, 18446744073709551615ul>, desktop::ScreenLayout const&, SDL_Surface*, std::vector<SDL_Rect, std::allocator<SDL_Rect> >&)')"
 fi
 
-# A virtual display of its own (bench/xvfb_display.sh).
-. bench/xvfb_display.sh
+# A virtual display of its own.
 start_xvfb_display press_timeline
 
 # The steps of each press from perf's record of one program (its process PROGRAM_PID).
