@@ -32,6 +32,12 @@ struct DosRegisters {
   bool carry = false;
 };
 
+// What interrupt 0x21 gives back: no function leaves an answer in SI, DI or the segments.
+struct DosResult {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  bool carry = false;
+};
+
 // Firmware subsystems (interrupt 0xF0, AX).
 inline constexpr uint16_t SUBSYSTEM_PRINTER = 1;
 inline constexpr uint16_t SUBSYSTEM_POINTER = 5;

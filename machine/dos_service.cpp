@@ -52,41 +52,43 @@ void Machine::write_handle(DosRegisters& regs) {
   regs.ax = static_cast<uint16_t>(console_.write_bytes(bytes, regs.cx));
 }
 
-DosRegisters Machine::dos(DosRegisters in) {
-  DosRegisters out = in;
-  out.carry = false;
+void Machine::dos(const DosRegisters& in, DosResult& out) {
   const uint8_t function = high_byte(in.ax);
   counts_.count_dos(function);
   using namespace dos_functions;
+  // The console's functions answer in AL alone.
+  const auto answer_al = [&in, &out](uint8_t al) {
+    out = DosResult{.ax = with_low_byte(in.ax, al), .bx = in.bx, .cx = in.cx, .dx = in.dx};
+  };
   switch (function) {
     case CONSOLE_OUTPUT:
       console_.write(low_byte(in.dx));
-      out.ax = with_low_byte(in.ax, low_byte(in.dx));
-      break;
+      answer_al(low_byte(in.dx));
+      return;
     case DIRECT_CONSOLE:
       if (low_byte(in.dx) == DIRECT_CONSOLE_INPUT) {
-        out.ax = with_low_byte(in.ax, console_read());
-      } else {
-        console_.write(low_byte(in.dx));
-        out.ax = with_low_byte(in.ax, low_byte(in.dx));
+        answer_al(console_read());
+        return;
       }
-      break;
-    case PRINT_STRING:
-      console_write_string(out);
-      break;
-    case WRITE_FILE:
-      write_handle(out);
-      break;
+      console_.write(low_byte(in.dx));
+      answer_al(low_byte(in.dx));
+      return;
     case EXIT_PROCESS:
       throw MachineHalt{MachineHalt::Reason::ProcessExit, low_byte(in.ax)};
     default:
-      if (!disk_.call(function, out, memory_)) {
-        out.carry = true;
-        out.ax = dos_errors::INVALID_FUNCTION;
-      }
       break;
   }
-  return out;
+  DosRegisters regs = in;
+  regs.carry = false;
+  if (function == PRINT_STRING) {
+    console_write_string(regs);
+  } else if (function == WRITE_FILE) {
+    write_handle(regs);
+  } else if (!disk_.call(function, regs, memory_)) {
+    regs.carry = true;
+    regs.ax = dos_errors::INVALID_FUNCTION;
+  }
+  out = DosResult{.ax = regs.ax, .bx = regs.bx, .cx = regs.cx, .dx = regs.dx, .carry = regs.carry};
 }
 
 }  // namespace machine

@@ -81,8 +81,16 @@ class Machine final : private InputPump {
 
   // Interrupt 0xF0. An empty block stands for SI = 0xFFFF (no block).
   void firmware(uint16_t subsystem, uint16_t function, uint16_t bx, std::span<uint16_t> block);
-  // Interrupt 0x21.
-  DosRegisters dos(DosRegisters in);
+  // Interrupt 0x21, its result written into `out` a register at a time. The program's binding
+  // keeps it there and reads back only the registers it needs: a result returned whole comes
+  // back through memory and is read at once right after being stored in pieces, a stall on
+  // every console read (one between every two bytes of a print).
+  void dos(const DosRegisters& in, DosResult& out);
+  DosResult dos(const DosRegisters& in) {
+    DosResult out;
+    dos(in, out);
+    return out;
+  }
   // The busy delay of the program: about DELAY_UNIT_US per unit, showing frames meanwhile.
   void busy_delay(uint16_t units) { clock_.busy_delay(units); }
 

@@ -16,13 +16,8 @@ int16_t call_dos(const DosCall& call) {
   in.si = call.si;
   in.ds = call.ds;
   in.es = call.es;
-  const machine::DosRegisters out = bound_machine().dos(in);
-  machine::DosRegisters& kept = firmware_state.dos_result;
-  kept = machine::DosRegisters{};
-  kept.ax = out.ax;
-  kept.bx = out.bx;
-  kept.cx = out.cx;
-  kept.dx = out.dx;
+  machine::DosResult& out = firmware_state.dos_result;
+  bound_machine().dos(in, out);
   if (out.carry) {
     firmware_state.dos_error_code = out.ax;
     return -1;

@@ -50,7 +50,7 @@ struct AttributeBlocks {
 struct FirmwareState {
   AttributeBlocks blocks{};
   uint16_t dos_error_code = 0;
-  machine::DosRegisters dos_result{};  // AX, BX, CX, DX after the last call_dos
+  machine::DosResult dos_result{};  // AX, BX, CX, DX and the carry after the last call_dos
 };
 extern FirmwareState& firmware_state;  // a part of platform_state
 

@@ -24,7 +24,7 @@ inline FarAddress buffer_address(std::span<std::byte> bytes) {
 }
 
 // AX, BX, CX, DX as the last call left them.
-inline const machine::DosRegisters& result() {
+inline const machine::DosResult& result() {
   return platform::firmware_state.dos_result;
 }
 

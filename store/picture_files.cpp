@@ -52,7 +52,7 @@ void delete_keep_file() {
 
 bool disk_has_room(uint32_t bytes) {
   platform::call_dos({.function = dos::fn::FREE_SPACE});
-  const machine::DosRegisters& r = dos::result();
+  const machine::DosResult& r = dos::result();
   if (r.ax == dos::NO_SUCH_DRIVE) return false;
   const uint32_t cluster = static_cast<uint32_t>(r.ax) * r.cx;
   if (cluster == 0) return false;

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using machine::DosRegisters;
+using machine::DosResult;
 using namespace machine::dos_functions;
 
 using test_support::TempFolder;
@@ -62,8 +63,8 @@ class DosDiskTest : public ::testing::Test {
     std::copy(text.begin(), text.end(), text_buffer.begin());
     return text_at;
   }
-  DosRegisters call(uint8_t function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
-                    uint16_t dx = 0) {
+  DosResult call(uint8_t function, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
+                 uint16_t dx = 0) {
     DosRegisters in;
     in.ax = static_cast<uint16_t>((function << 8) | al);
     in.bx = bx;
@@ -72,8 +73,7 @@ class DosDiskTest : public ::testing::Test {
     return m.dos(in);
   }
   // A call with DS:DX at the text.
-  DosRegisters call_named(uint8_t function, const std::string& name, uint8_t al = 0,
-                          uint16_t cx = 0) {
+  DosResult call_named(uint8_t function, const std::string& name, uint8_t al = 0, uint16_t cx = 0) {
     const machine::FarAddress at = put_text(name);
     DosRegisters in;
     in.ax = static_cast<uint16_t>((function << 8) | al);
@@ -82,11 +82,11 @@ class DosDiskTest : public ::testing::Test {
     in.ds = at.segment;
     return m.dos(in);
   }
-  DosRegisters create(const std::string& name) { return call_named(CREATE_FILE, name); }
-  DosRegisters open(const std::string& name, uint8_t mode) {
+  DosResult create(const std::string& name) { return call_named(CREATE_FILE, name); }
+  DosResult open(const std::string& name, uint8_t mode) {
     return call_named(OPEN_FILE, name, mode);
   }
-  DosRegisters write(uint16_t handle, uint16_t count) {
+  DosResult write(uint16_t handle, uint16_t count) {
     DosRegisters in;
     in.ax = WRITE_FILE << 8;
     in.bx = handle;
@@ -95,8 +95,8 @@ class DosDiskTest : public ::testing::Test {
     in.ds = data_at.segment;
     return m.dos(in);
   }
-  DosRegisters read(uint16_t handle, uint16_t count) {
-    DosRegisters in = write(0, 0);
+  DosResult read(uint16_t handle, uint16_t count) {
+    DosRegisters in;
     in.ax = READ_FILE << 8;
     in.bx = handle;
     in.cx = count;
@@ -104,17 +104,17 @@ class DosDiskTest : public ::testing::Test {
     in.ds = data_at.segment;
     return m.dos(in);
   }
-  DosRegisters close(uint16_t handle) { return call(CLOSE_FILE, 0, handle); }
+  DosResult close(uint16_t handle) { return call(CLOSE_FILE, 0, handle); }
   // Creates a DOS file holding the text; true if every step succeeded.
   bool make_file(const std::string& name, const std::string& text) {
     if (text.size() > data.size()) return false;
-    const DosRegisters c = create(name);
+    const DosResult c = create(name);
     if (c.carry) return false;
     std::copy(text.begin(), text.end(), reinterpret_cast<char*>(data.data()));
-    const DosRegisters w = write(c.ax, static_cast<uint16_t>(text.size()));
+    const DosResult w = write(c.ax, static_cast<uint16_t>(text.size()));
     return !w.carry && w.ax == text.size() && !close(c.ax).carry;
   }
-  DosRegisters replace(const std::string& from, const std::string& to) {
+  DosResult replace(const std::string& from, const std::string& to) {
     const machine::FarAddress a = put_text(from);
     std::fill(other_text_buffer.begin(), other_text_buffer.end(), '\0');
     std::copy(to.begin(), to.end(), other_text_buffer.begin());
@@ -132,7 +132,7 @@ class DosDiskTest : public ::testing::Test {
     in.dx = dl;
     in.si = text_at.offset;
     in.ds = text_at.segment;
-    const DosRegisters out = m.dos(in);
+    const DosResult out = m.dos(in);
     if (out.carry) return "(error)";
     return std::string(text_buffer.data());
   }
@@ -145,7 +145,7 @@ class DosDiskTest : public ::testing::Test {
     in.ds = find_at.segment;
     m.dos(in);
     std::vector<std::pair<std::string, uint8_t>> found;
-    for (DosRegisters r = call_named(FIND_FIRST, pattern, 0, cx); !r.carry; r = call(FIND_NEXT)) {
+    for (DosResult r = call_named(FIND_FIRST, pattern, 0, cx); !r.carry; r = call(FIND_NEXT)) {
       found.emplace_back(reinterpret_cast<const char*>(find_data.data() + 30),
                          static_cast<uint8_t>(find_data[21]));
     }
@@ -203,7 +203,7 @@ TEST_F(DosDiskTest, NamesDosWouldRefuseTouchNothing) {
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
-    const DosRegisters out = create(name);
+    const DosResult out = create(name);
     EXPECT_TRUE(out.carry);
     EXPECT_NE(out.ax, 0);
     EXPECT_TRUE(open(name, 1).carry);
@@ -255,9 +255,9 @@ TEST_F(DosDiskTest, LowerCaseHostFilesAreFoundListedAndReplacedInPlace) {
   write_host_file(store / "a-very-long-name.txt", "not a DOS name");
   EXPECT_EQ(names("`*.*"), (std::vector<std::string>{"`DOODLES"}));
   EXPECT_EQ(names("*.*"), (std::vector<std::string>{"`DOODLES"}));
-  const DosRegisters o = open("`Doodles", 0);
+  const DosResult o = open("`Doodles", 0);
   ASSERT_FALSE(o.carry);
-  const DosRegisters r = read(o.ax, 100);
+  const DosResult r = read(o.ax, 100);
   EXPECT_EQ(r.ax, 9);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.data()), 9), "copied in");
   close(o.ax);
@@ -277,7 +277,7 @@ TEST_F(DosDiskTest, NamesInCaseOnlyAreOneEntryAndNamesOutsideAsciiAreNone) {
   EXPECT_EQ(names("*.*"), (std::vector<std::string>{"`ABC"}));
   // Found, opened and replaced: the one listed, the name as DOS stores it.
   for (const char* name : {"`abc", "`ABC", "`Abc"}) {
-    const DosRegisters o = open(name, 0);
+    const DosResult o = open(name, 0);
     ASSERT_FALSE(o.carry) << name;
     EXPECT_EQ(read(o.ax, 100).ax, 5);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.data()), 5), "upper") << name;
@@ -363,7 +363,7 @@ TEST_F(DosDiskTest, DrivesKeepTheirOwnDirectories) {
   EXPECT_TRUE(fs::exists(store / "ART" / "ON-C"));
 
   // Unmapped drives do not exist.
-  const DosRegisters selected = call(SELECT_DRIVE, 0, 0, 0, 4);
+  const DosResult selected = call(SELECT_DRIVE, 0, 0, 0, 4);
   EXPECT_EQ(selected.ax & 0xFF, 26);
   EXPECT_EQ(call(CURRENT_DRIVE).ax & 0xFF, 1);
   EXPECT_EQ(current_directory(5), "(error)");
@@ -376,7 +376,7 @@ TEST_F(DosDiskTest, FreeSpaceIsTheDriveFoldersOwn) {
   struct statvfs fs {};
   ASSERT_EQ(statvfs(store.c_str(), &fs), 0);
   for (const uint8_t dl : {uint8_t{0}, uint8_t{3}}) {
-    const DosRegisters out = call(FREE_SPACE, 0, 0, 0, dl);
+    const DosResult out = call(FREE_SPACE, 0, 0, 0, dl);
     EXPECT_FALSE(out.carry);
     EXPECT_EQ(static_cast<uint64_t>(out.ax) * out.cx, fs.f_frsize);
     EXPECT_EQ(out.bx, std::min<uint64_t>(fs.f_bavail, 0xFFFF));
@@ -403,7 +403,7 @@ TEST_F(DosDiskTest, ReadOnlyFilesAreNeverWritten) {
   EXPECT_EQ(call_named(DELETE_FILE, "`LOCKED").ax, ACCESS_DENIED);
   EXPECT_EQ(replace("NEW", "`LOCKED").ax, ACCESS_DENIED);
   EXPECT_EQ(read_host_file(store / "`LOCKED"), "keep me");
-  const DosRegisters o = open("`LOCKED", 0);
+  const DosResult o = open("`LOCKED", 0);
   ASSERT_FALSE(o.carry);
   EXPECT_EQ(write(o.ax, 3).ax, ACCESS_DENIED) << "opened for reading only";
   EXPECT_FALSE(close(o.ax).carry);
@@ -423,7 +423,7 @@ TEST_F(DosDiskTest, HandlesFailAsDosFails) {
   for (;;) {
     std::string name = std::to_string(open_handles.size());
     name.insert(name.begin(), 'F');
-    const DosRegisters c = create(name);
+    const DosResult c = create(name);
     if (c.carry) {
       EXPECT_EQ(c.ax, TOO_MANY_OPEN_FILES);
       break;
@@ -468,7 +468,7 @@ TEST_F(DosDiskTest, CreateUniqueMakesANewFileOfItsOwnNameEachTime) {
   std::set<std::string> made;
   for (const std::string path : {"", "", "SUB\\", "C:\\SUB\\", "\\"}) {
     SCOPED_TRACE(path);
-    const DosRegisters c = call_named(CREATE_UNIQUE_FILE, path);
+    const DosResult c = call_named(CREATE_UNIQUE_FILE, path);
     ASSERT_FALSE(c.carry);
     const std::string full(text_buffer.data());
     ASSERT_EQ(full.substr(0, path.size()), path);
@@ -520,7 +520,7 @@ TEST_F(DosDiskTest, NothingPlantedUnderANameIsWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(store / "OUTLINK"));
   EXPECT_TRUE(fs::is_symlink(store / "INLINK"));
   // A new name is made new.
-  const DosRegisters n = call_named(CREATE_NEW_FILE, "FRESH");
+  const DosResult n = call_named(CREATE_NEW_FILE, "FRESH");
   ASSERT_FALSE(n.carry);
   close(n.ax);
   EXPECT_TRUE(fs::is_regular_file(store / "FRESH"));
@@ -569,7 +569,7 @@ TEST_F(DosDiskTest, OpenRefusesFifosAndLinksOutAtTheOpenAndNeverWaits) {
   fs::create_symlink("../`PIC", store / "SUB" / "`REL");
   fs::create_symlink("../../outside/SECRET", store / "SUB" / "`UP");
   for (const char* name : {"`ABS", "SUB\\`REL"}) {
-    const DosRegisters o = open(name, 0);
+    const DosResult o = open(name, 0);
     ASSERT_FALSE(o.carry) << name;
     EXPECT_EQ(read(o.ax, 100).ax, 7);
     close(o.ax);
@@ -598,9 +598,9 @@ TEST_F(DosDiskTest, ReplaceMovesOnlyARegularFileAndChecksItArrived) {
 
 TEST_F(DosDiskTest, WritesStopShortAtTheLimitAndTheBudget) {
   m.disk().set_size_limit('C', 1000);
-  const DosRegisters c = create("BIG");
+  const DosResult c = create("BIG");
   ASSERT_FALSE(c.carry);
-  const DosRegisters w = write(c.ax, 1500);
+  const DosResult w = write(c.ax, 1500);
   EXPECT_FALSE(w.carry) << "a full disk is a short count, not an error";
   EXPECT_EQ(w.ax, 1000);
   EXPECT_EQ(write(c.ax, 10).ax, 0);
@@ -610,7 +610,7 @@ TEST_F(DosDiskTest, WritesStopShortAtTheLimitAndTheBudget) {
 
   m.disk().set_size_limit('C', std::nullopt);
   m.disk().set_write_budget(700);
-  const DosRegisters c2 = create("SMALL");
+  const DosResult c2 = create("SMALL");
   EXPECT_EQ(write(c2.ax, 500).ax, 500);
   EXPECT_EQ(write(c2.ax, 500).ax, 200);
   EXPECT_EQ(write(c2.ax, 500).ax, 0);

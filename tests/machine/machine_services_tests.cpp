@@ -15,6 +15,7 @@
 namespace {
 
 using machine::DosRegisters;
+using machine::DosResult;
 using machine::Machine;
 using machine::MachineHalt;
 using machine::keyboard_functions::GET_KEY_STATE_TABLE;
@@ -55,7 +56,7 @@ class ServicesTest : public ::testing::Test {
       in.pointer_y = y;
     });
   }
-  DosRegisters dos(uint8_t function, uint16_t dx = 0, uint16_t al = 0) {
+  DosResult dos(uint8_t function, uint16_t dx = 0, uint16_t al = 0) {
     DosRegisters in;
     in.ax = static_cast<uint16_t>((function << 8) | al);
     in.dx = dx;
@@ -389,7 +390,7 @@ TEST_F(ServicesTest, EveryFirmwareCallIsCountedByFunction) {
 
 TEST_F(ServicesTest, ConsoleOutputIsRecordedInOrderAndTheBellRings) {
   for (const uint8_t c : std::vector<uint8_t>{'H', 'i', 7, '\r', 7}) {
-    const DosRegisters out = dos(0x02, c);
+    const DosResult out = dos(0x02, c);
     EXPECT_EQ(out.ax & 0xFF, c);
     EXPECT_FALSE(out.carry);
   }
@@ -411,7 +412,7 @@ TEST_F(ServicesTest, StringAndHandleOutputReachTheConsole) {
   in.ax = 0x4000;
   in.bx = 1;
   in.cx = 5;
-  DosRegisters out = m.dos(in);  // five bytes, '$' and all
+  DosResult out = m.dos(in);  // five bytes, '$' and all
   EXPECT_FALSE(out.carry);
   EXPECT_EQ(out.ax, 5);
   in.bx = 2;
@@ -473,7 +474,7 @@ TEST_F(ServicesTest, FreeSpaceAnswersForTheDefaultDriveAndC) {
   };
   for (const uint8_t drive : {uint8_t{0}, uint8_t{3}}) {
     SCOPED_TRACE(int{drive});
-    const DosRegisters out = dos(0x36, drive);
+    const DosResult out = dos(0x36, drive);
     EXPECT_FALSE(out.carry);
     ASSERT_NE(out.ax, 0xFFFF);
     EXPECT_EQ(static_cast<uint64_t>(out.ax) * out.cx, block);  // a cluster is a host block
@@ -501,7 +502,7 @@ TEST_F(ServicesTest, UnknownFunctionSetsCarryWithInvalidFunction) {
   DosRegisters in;
   in.ax = 0x9912;
   in.bx = 0x1234;
-  DosRegisters out = m.dos(in);
+  DosResult out = m.dos(in);
   EXPECT_TRUE(out.carry);
   EXPECT_EQ(out.ax, 1);
   EXPECT_EQ(out.bx, 0x1234);

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using machine::DosRegisters;
+using machine::DosResult;
 using namespace machine::dos_functions;
 using picture_png::CanvasPixels;
 
@@ -50,7 +51,7 @@ class SdlPngCopy : public ::testing::Test {
     std::copy(bytes.begin(), bytes.end(), picture_.begin());
   }
 
-  DosRegisters dos(uint8_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  DosResult dos(uint8_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     DosRegisters in;
     in.ax = static_cast<uint16_t>(function << 8);
     in.bx = bx;
@@ -64,7 +65,7 @@ class SdlPngCopy : public ::testing::Test {
     std::fill(names_.begin(), names_.end(), '\0');
     std::copy_n("KEEPING.$$$", 11, names_.begin());
     std::copy(file_name.begin(), file_name.end(), names_.begin() + 32);
-    const DosRegisters created = dos(CREATE_FILE, 0, 0, names_at_.offset);
+    const DosResult created = dos(CREATE_FILE, 0, 0, names_at_.offset);
     if (created.carry) return false;
     DosRegisters write;
     write.ax = WRITE_FILE << 8;
@@ -72,7 +73,7 @@ class SdlPngCopy : public ::testing::Test {
     write.cx = static_cast<uint16_t>(picture_.size());
     write.dx = picture_at_.offset;
     write.ds = picture_at_.segment;
-    const DosRegisters written = machine_->dos(write);
+    const DosResult written = machine_->dos(write);
     if (dos(CLOSE_FILE, created.ax).carry || written.carry || written.ax != picture_.size())
       return false;
     DosRegisters replace;
