@@ -64,10 +64,21 @@ uint16_t Clock::scan_position_wait() {
 // display has let the scan move past the line before the next wait begins, and that wait then
 // lasts until the display has shown it (the Rubber's flash). Drawing here takes no machine
 // time, so the first drawing in the line of the last scan read waits for the next line (the
-// test is inline, scan_moves_on_before_drawing: it comes before every drawing).
+// test is inline, scan_moves_on_before_drawing: it comes before every drawing). On a display
+// of the host's own the wait shows no frame: it comes right before a drawing, so a frame in it
+// would lack that drawing (a press's paint) and hold it back a whole refresh, since frames
+// never come two in one refresh. The pump after the drawing shows it.
 void Clock::wait_for_next_line() {
-  sleep_until(line_start_us(last_scan_frame_ * FRAME_PERIOD_US,
-                            static_cast<uint16_t>(last_scan_line_ + 1)));
+  const uint64_t next_line =
+      line_start_us(last_scan_frame_ * FRAME_PERIOD_US, static_cast<uint16_t>(last_scan_line_ + 1));
+  if (!host_.prompt_display()) {
+    sleep_until(next_line);
+    return;
+  }
+  while (host_.now_us() < next_line) {
+    host_.wait_until(next_line);
+    pump_.pump();
+  }
 }
 
 }  // namespace machine

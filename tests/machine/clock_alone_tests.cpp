@@ -170,6 +170,35 @@ TEST(ClockAlone, APromptDisplayHoldsARefreshUntilTheProgramHasTakenTheInput) {
   }
 }
 
+// Input that ends a wait for the display leaves the scan read at the wait's line; a drawing
+// made while the scan is still in that line waits for the next (scan_moves_on_before_drawing).
+// On a display of the host's own that wait comes right before the drawing and shows no frame:
+// one there would lack the paint, and hold it back a whole refresh.
+TEST(ClockAlone, APromptDisplayShowsThePaintDrawnRightAfterAPressThatEndedAWait) {
+  Rig r(true);
+  r.clock.present_if_due();
+  for (int i = 0; i < 4; ++i) r.pass();
+  // The press comes while the scan is in the wait's own line, as 1 press in SCAN_LINES does.
+  const uint64_t frame_start = (r.host.now / P + 2) * P;
+  const uint64_t arrives = machine::line_start_us(frame_start, SCAN_WAIT_LINE) + 5;
+  ASSERT_EQ(machine::scan_line_at(arrives + 20), SCAN_WAIT_LINE);
+  r.host.at(arrives, [](HostInput& in) { in.buttons = BUTTON_LEFT; });
+  r.wait_for_scan();
+  ASSERT_EQ(r.host.now, arrives);
+  const std::size_t frames = r.host.frames.size();
+  // The program polls, erases its pointer, polls again (its stroke's), then paints.
+  r.clock.input_polled();
+  r.draw();
+  r.clock.input_polled();
+  r.host.now += 20;
+  r.clock.scan_moves_on_before_drawing();
+  r.draw();
+  r.clock.pump_and_present();  // the stroke's next read of input
+  ASSERT_EQ(r.host.frames.size(), frames + 1);
+  EXPECT_EQ(r.host.frames.back().indices[BOTTOM_LEFT], r.pixel()) << "a frame without the paint";
+  EXPECT_LT(r.host.frames.back().time_us, arrives + 100);
+}
+
 // The times at which the waits for the display end from a little before the next input on.
 struct Waits {
   std::vector<uint64_t> wait_ends;
