@@ -13,10 +13,12 @@
  *                                      "first_frame MS". OUT appears whole, or not at all.
  *   desktop_probe WINDOW press COUNT   press-to-frame: for each press, the time from the
  *                                      button going down until the window shows paint at
- *                                      the pressed pixel, polling the window image every
- *                                      0.1 ms. Draw's cross pointer leaves its centre pixel
- *                                      as the picture has it, so the pointer going away
- *                                      when the press is taken does not count as paint.
+ *                                      the pressed pixel, the window image read back each
+ *                                      time the server reports drawing in the window
+ *                                      (XDamage), and every 1 ms besides. Draw's cross
+ *                                      pointer leaves its centre pixel as the picture has
+ *                                      it, so the pointer going away when the press is
+ *                                      taken does not count as paint.
  *   desktop_probe WINDOW drag SECONDS RATE
  *                                      holds the button and moves over the canvas RATE
  *                                      times a second for SECONDS (for CPU measurements)
@@ -111,7 +113,37 @@ static int compare_doubles(const void* a, const void* b) {
   return x < y ? -1 : x > y;
 }
 
+/* Waits until the server reports drawing in the window, or for at most ms; the report is
+ * taken, so the next drawing is reported too. */
+static void wait_for_drawing(int damage_event, double ms) {
+  struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+  const double until = now_ms() + ms;
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent e;
+      XNextEvent(display, &e);
+      if (e.type == damage_event + XDamageNotify) {
+        XDamageSubtract(display, ((const XDamageNotifyEvent*)&e)->damage, None, None);
+        return;
+      }
+    }
+    const double left_ms = until - now_ms();
+    if (left_ms <= 0) return;
+    poll(&connection, 1, (int)left_ms + 1);
+  }
+}
+
+/* A press is seen when the window's image first shows the paint. The image is read back when
+ * the server reports drawing, not polled at a fixed pace: on an idle machine a 0.1 ms sleep
+ * and a read came round about every 0.17 ms, so a frame was seen up to that much after it
+ * came, and press times fell in steps of that size. */
 static int press_to_frame(int count) {
+  int damage_event = 0, damage_error = 0;
+  if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+    fprintf(stderr, "desktop_probe: the X server has no DAMAGE\n");
+    return 1;
+  }
+  const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
   double* times = calloc((size_t)count, sizeof(double));
   int measured = 0;
   for (int i = 0; i < count; ++i) {
@@ -124,16 +156,18 @@ static int press_to_frame(int count) {
     sleep_ms(120 + (i * 37) % 17); /* settle, at no fixed phase of the refresh */
     unsigned long before[64], after[64];
     if (!grab(wx, wy, before)) break;
+    XDamageSubtract(display, damage, None, None); /* what was drawn before the press */
+    wait_for_drawing(damage_event, 0);
     button(1);
     const double pressed = now_ms();
     double shown = -1;
     while (now_ms() - pressed < 1000) {
+      wait_for_drawing(damage_event, 1);
       if (!grab(wx, wy, after)) break;
       if (memcmp(before, after, sizeof(unsigned long) * (size_t)(watched * watched)) != 0) {
         shown = now_ms();
         break;
       }
-      sleep_ms(0.1);
     }
     button(0);
     if (shown < 0) {
@@ -144,6 +178,7 @@ static int press_to_frame(int count) {
     printf("%.2f\n", shown - pressed);
   }
   move_to(300, 10);
+  XDamageDestroy(display, damage);
   if (measured == 0) return 1;
   qsort(times, (size_t)measured, sizeof(double), compare_doubles);
   printf("median %.2f\np90 %.2f\nmax %.2f\n", times[measured / 2], times[measured * 9 / 10],

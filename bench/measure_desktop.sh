@@ -6,7 +6,8 @@
 #   picture, and until the window is mapped (bench/desktop_probe.c start, through XDamage);
 # - idle CPU over 10 s at rest (from /proc/PID/stat);
 # - press -> frame: the time from a button press made through XTest until the window shows
-#   the paint, the window image polled every 0.1 ms, 40 presses;
+#   the paint, the window image read back whenever the server reports drawing in the window
+#   (XDamage) and every 1 ms besides, 40 presses;
 # - CPU while dragging over the canvas with about 96 pointer moves a second for 10 s;
 # - resident memory, and the exit status after SIGTERM.
 # Each figure is the median over RUNS runs of each program (default 3); the longest press is
