@@ -160,6 +160,7 @@ class Host {
     (void)dos_name;
   }
 
+  // The printer: the same sink for the host's life (the machine asks once, when it is built).
   virtual PrinterSink& printer() = 0;
 };
 

@@ -32,7 +32,7 @@ Machine::~Machine() {
 void Machine::pump() {
   const InputMark before = InputMark::of(input_);
   const bool go_on = host_.pump(input_);
-  host_.printer().time_passes(host_.now_us());
+  printer_.time_passes(host_.now_us());
   clock_.input_came(before);
   key_state_ = input_.key_state;
   if (!go_on && halt_when_host_stops_) throw MachineHalt{MachineHalt::Reason::HostStopped, 0};

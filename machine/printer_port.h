@@ -25,17 +25,20 @@ inline constexpr uint64_t PRINTER_SLEEP_US = 1'000;
 
 class PrinterPort {
  public:
-  explicit PrinterPort(Host& host) : host_(host) {}
+  // The host's sink is the same for its life: asked for once, not on every byte and pump.
+  explicit PrinterPort(Host& host) : host_(host), sink_(host.printer()) {}
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
 
-  bool ready() { return host_.printer().ready(); }
+  bool ready() { return sink_.ready(); }
+  // The machine's time, as it pumps the host.
+  void time_passes(uint64_t now_us) { sink_.time_passes(now_us); }
   // Sends a byte to the sink; returns the time to sleep until when the printer has fallen
   // PRINTER_SLEEP_US or more behind, nothing while it is still within that. Inline: it runs
   // for every byte of a print, and out of line its returned optional is read back through
   // memory at once, which costs more than the rest of the call.
   std::optional<uint64_t> send(uint8_t byte) {
-    host_.printer().write(byte);
+    sink_.write(byte);
     byte_since_console_read_ = true;
     const uint64_t now = host_.now_us();
     busy_until_us_ = std::max(busy_until_us_, now) + PRINTER_BYTE_US;
@@ -48,6 +51,7 @@ class PrinterPort {
 
  private:
   Host& host_;
+  PrinterSink& sink_;
   bool byte_since_console_read_ = false;
   uint64_t busy_until_us_ = 0;  // the printer works through the bytes sent until then
 };
