@@ -54,12 +54,12 @@ trap finish EXIT
 
 # The library a program loads, as the dynamic linker finds it.
 library() { ldd "$bin" | awk -v name="$1" '$1 ~ "^" name { print $3; exit }'; }
-# The address of a function: an exported C name, or a C++ one by its whole demangled name.
+# The address of a function: an exported C name, or a C++ one defined in the file by the end of
+# its demangled name (the whole name, or from "::" on: whichever of the machine's objects has it).
 exported() { nm -D "$1" | awk -v s="$2" '!found && $3 == s { found = "0x" $1 } END { print found }'; }
-defined() {
+member() {
   nm -C "$1" | awk -v s="$2" '
-    { a = $1; $1 = ""; $2 = ""; sub(/^  /, "") }
-    !found && $0 == s { found = "0x" a }
+    !found && $2 ~ /^[Tt]$/ && substr($0, length($0) - length(s) + 1) == s { found = "0x" $1 }
     END { print found }'
 }
 uprobe() {  # kind (p: entry, r: return), name, file, address, fetched arguments
@@ -74,14 +74,8 @@ uprobe p press "$xtst" "$(exported "$xtst" XTestFakeButtonEvent)" 'down=%dx:u32'
 uprobe r image_read "$x11" "$(exported "$x11" XGetImage)"
 uprobe r server_waited "$x11" "$(exported "$x11" XSync)"
 uprobe p upload "$sdl" "$(exported "$sdl" SDL_UpdateWindowSurfaceRects)"
-uprobe p handed "$bin" "$(defined "$bin" 'desktop::SdlHost::handle(SDL_Event const&)')" \
+uprobe p handed "$bin" "$(member "$bin" 'desktop::SdlHost::handle(SDL_Event const&)')" \
   'type=+0(%si):u32'
-# The machine's functions by their own names, whichever of its objects has them.
-member() {
-  nm -C "$1" | awk -v s="$2" '
-    !found && $2 ~ /^[Tt]$/ && substr($0, length($0) - length(s) + 1) == s { found = "0x" $1 }
-    END { print found }'
-}
 if [ "$detail" = 1 ]; then
   uprobe p pointer_call "$bin" \
     "$(member "$bin" '::pointer_call(unsigned short, std::span<unsigned short, 18446744073709551615ul>)')" \

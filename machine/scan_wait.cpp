@@ -71,13 +71,13 @@ uint16_t Clock::scan_position_wait() {
 void Clock::wait_for_next_line() {
   const uint64_t next_line =
       line_start_us(last_scan_frame_ * FRAME_PERIOD_US, static_cast<uint16_t>(last_scan_line_ + 1));
-  if (!host_.prompt_display()) {
-    sleep_until(next_line);
-    return;
-  }
   while (host_.now_us() < next_line) {
     host_.wait_until(next_line);
-    pump_.pump();
+    if (host_.prompt_display()) {
+      pump_.pump();
+    } else {
+      pump_and_present();
+    }
   }
 }
 
